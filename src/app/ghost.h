@@ -52,13 +52,16 @@ std::optional<std::vector<GhostFrame>> TraceGhost(const std::vector<uint8_t>& fi
 class GhostTracing {
  public:
   // Nothing, with why, for a file that is no replay.
-  static std::unique_ptr<GhostTracing> Start(const std::vector<uint8_t>& file, std::string& why);
+  // At most `most` frames are traced.
+  static std::unique_ptr<GhostTracing> Start(const std::vector<uint8_t>& file, std::string& why,
+                                             size_t most = kMostGhostFrames);
   // The whole race traced here and now, for a machine without threads; between, when
   // given, is called after every kFramesBetween frames (a few milliseconds of tracing),
   // so that the caller can let the rest of the program have its turn.
   static constexpr size_t kFramesBetween = 10;
   static std::unique_ptr<GhostTracing> TraceNow(const std::vector<uint8_t>& file, std::string& why,
-                                                const std::function<void()>& between = {});
+                                                const std::function<void()>& between = {},
+                                                size_t most = kMostGhostFrames);
   ~GhostTracing();
   // Frames traced so far; each one, once traced, stays as it is.
   size_t ready() const { return ready_.load(std::memory_order_acquire); }

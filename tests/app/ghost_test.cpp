@@ -176,6 +176,15 @@ TEST(GhostRace, AFileClaimingMillionsOfFramesCostsOnlyWhatItsRaceReaches) {
     // The checkpoints the file holds (4 bytes a hundred frames) are the most set aside.
     EXPECT_LT(largest.bytes(), size_t{2} << 20) << way.how;
   }
+  // A race longer than a ghost is traced for gives the ghost of its beginning.
+  const std::vector<uint8_t> race = s.game().recorder.last_file();
+  std::unique_ptr<GhostTracing> tracings[] = {GhostTracing::Start(race, why, 120),
+                                              GhostTracing::TraceNow(race, why, {}, 120)};
+  for (auto& tracing : tracings) {
+    ASSERT_TRUE(tracing) << why;
+    EXPECT_TRUE(tracing->Finish());
+    EXPECT_EQ(tracing->ready(), 120u);
+  }
 }
 
 // The overlay draws into a copy: the game's own view, its state and its replay are those
