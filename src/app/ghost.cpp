@@ -76,10 +76,11 @@ int64_t RoadProgress::Update(const Kelto1& game) {
 
 namespace {
 
-// Plays the replay, handing over where its car is after every frame, for at most
-// kMostGhostFrames frames; false when it did not play as recorded. stop, once set, ends
+// Plays the replay, handing over where its car is after every frame, for at most `most`
+// frames; false when it did not play as recorded. stop, once set, ends
 // it early.
-bool Trace(ReplayPlayer& player, const std::function<void(const GhostFrame&)>& each, const std::atomic<bool>* stop) {
+bool Trace(ReplayPlayer& player, const std::function<void(const GhostFrame&)>& each, const std::atomic<bool>* stop,
+           size_t most = kMostGhostFrames) {
   RoadProgress progress;
   long traced = 0;
   player.after_frame = [&](long frame) {
@@ -88,13 +89,13 @@ bool Trace(ReplayPlayer& player, const std::function<void(const GhostFrame&)>& e
     each({progress.Update(g), static_cast<int16_t>(car.X + car.OffsetX), car.Y, car.Sprite});
     traced = frame;
   };
-  player.keep_going = [stop, &traced] {
-    return traced < static_cast<long>(kMostGhostFrames) && !(stop && stop->load(std::memory_order_relaxed));
+  player.keep_going = [stop, &traced, most] {
+    return static_cast<size_t>(traced) < most && !(stop && stop->load(std::memory_order_relaxed));
   };
   return !player.Play().diverged;
 }
 
-size_t FramesToTrace(const Replay& replay) { return std::min<size_t>(replay.frames, kMostGhostFrames); }
+size_t FramesToTrace(const Replay& replay, size_t most) { return std::min<size_t>(replay.frames, most); }
 
 }  // namespace
 
@@ -112,23 +113,23 @@ std::optional<std::vector<GhostFrame>> TraceGhost(const std::vector<uint8_t>& fi
   return track;
 }
 
-std::unique_ptr<GhostTracing> GhostTracing::Start(const std::vector<uint8_t>& file, std::string& why) {
+std::unique_ptr<GhostTracing> GhostTracing::Start(const std::vector<uint8_t>& file, std::string& why, size_t most) {
   std::optional<Replay> replay = DecodeReplay(file, why);
   if (!replay) return nullptr;
   // Made and checked here, so that what the thread is given is sure to play.
   auto machine = std::make_shared<HeadlessPlatform>();
   auto player = std::make_shared<ReplayPlayer>(*machine, std::move(*replay));
   if (!player->Prepare(why)) return nullptr;
-  std::unique_ptr<GhostTracing> t(new GhostTracing(FramesToTrace(player->replay())));
+  std::unique_ptr<GhostTracing> t(new GhostTracing(FramesToTrace(player->replay(), most)));
   GhostTracing* self = t.get();
-  t->thread_ = std::thread([self, machine, player] {
-    self->played_ = Trace(*player, [self](const GhostFrame& f) { self->Keep(f); }, &self->stop_);
+  t->thread_ = std::thread([self, machine, player, most] {
+    self->played_ = Trace(*player, [self](const GhostFrame& f) { self->Keep(f); }, &self->stop_, most);
   });
   return t;
 }
 
 std::unique_ptr<GhostTracing> GhostTracing::TraceNow(const std::vector<uint8_t>& file, std::string& why,
-                                                     const std::function<void()>& between) {
+                                                     const std::function<void()>& between, size_t most) {
   // The file unpacked, the race's machine made ready and each few frames are the places
   // where the caller may have its turn.
   const auto turn = [&] {
@@ -141,10 +142,10 @@ std::unique_ptr<GhostTracing> GhostTracing::TraceNow(const std::vector<uint8_t>&
   ReplayPlayer player(machine, std::move(*replay));
   if (!player.Prepare(why)) return nullptr;
   turn();
-  std::unique_ptr<GhostTracing> t(new GhostTracing(FramesToTrace(player.replay())));
+  std::unique_ptr<GhostTracing> t(new GhostTracing(FramesToTrace(player.replay(), most)));
   t->played_ = Trace(player, [&](const GhostFrame& f) {
     if (t->Keep(f) && between && t->ready() % kFramesBetween == 0) between();
-  }, nullptr);
+  }, nullptr, most);
   return t;
 }
 
