@@ -18,5 +18,22 @@ TEST(PageReplayDecoder, JudgesEveryEndOfThePackedDataAsTheDesktopDoes) {
   }
 }
 
+// Streams of every length, so that every way a stream's last bits can fall on its bytes
+// is met: each written file is taken, whole.
+TEST(PageReplayDecoder, TakesEveryFileItWrites) {
+  uint32_t seed = 1;
+  for (int n = 0; n < 400; ++n) {
+    Replay r;
+    for (int i = 0; i < n; ++i) r.start.push_back(static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 24));
+    r.frames = 1;
+    r.patterns = {{}};
+    r.runs = {{0, 1}};
+    std::string error;
+    const auto back = DecodeReplay(EncodeReplay(r), error);
+    ASSERT_TRUE(back) << n << ": " << error;
+    EXPECT_EQ(back->start, r.start) << n;
+  }
+}
+
 }  // namespace
 }  // namespace kelto1
