@@ -24,7 +24,11 @@ TEST(PageReplayDecoder, TakesEveryFileItWrites) {
   uint32_t seed = 1;
   for (int n = 0; n < 400; ++n) {
     Replay r;
-    for (int i = 0; i < n; ++i) r.start.push_back(static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 24));
+    // Random bytes, and runs of a few values that pack tightly.
+    for (int i = 0; i < n; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      r.start.push_back(static_cast<uint8_t>(n % 2 ? seed >> 24 : (seed >> 29) * (i % 7 == 0)));
+    }
     r.frames = 1;
     r.patterns = {{}};
     r.runs = {{0, 1}};
