@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -59,7 +58,8 @@ uint32_t Adler32(const Bytef* data, size_t size) {
 
 // Inflates source into dest; the bytes the deflate stream took (its last byte whole), or
 // -1 when it is not a stream that fits. stb reads zeros past the end of its input rather
-// than stop, so a stream that reached the end is not known to have ended there: -2.
+// than stop, so a stream that reached the end is not known to have ended there: -2. (A
+// stream that ends has at most 25 bits read ahead, fewer than its check's 32.)
 long Inflate(Bytef* dest, uLongf* dest_length, const Bytef* source, size_t source_length) {
   stbi__zbuf z;
   z.zbuffer = const_cast<stbi_uc*>(source);
@@ -75,15 +75,8 @@ long Inflate(Bytef* dest, uLongf* dest_length, const Bytef* source, size_t sourc
 }  // namespace
 
 int uncompress2(Bytef* dest, uLongf* dest_length, const Bytef* source, uLong* source_length) {
-  const uLongf room = *dest_length;
-  long used = Inflate(dest, dest_length, source, *source_length);
-  if (used == -2) {
-    // Again with room after it, so that the end is known.
-    std::vector<Bytef> padded(source, source + *source_length);
-    padded.resize(padded.size() + 8, 0);
-    *dest_length = room;
-    used = Inflate(dest, dest_length, padded.data(), padded.size());
-  }
+  // A stream whose reading reached the end of the input has no room left for its check.
+  const long used = Inflate(dest, dest_length, source, *source_length);
   if (used < 0) return Z_DATA_ERROR;
   const size_t end = static_cast<size_t>(used) + 4;
   if (end > *source_length) return Z_BUF_ERROR;
