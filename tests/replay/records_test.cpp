@@ -124,15 +124,12 @@ TEST(RecordsFile, DamagedLinesAreLeftOutWithOneLineEachAndTheRestIsKept) {
 // terminal would act on (controls of two bytes, the marks that turn a line round, bytes
 // that are no UTF-8) is written out as the title's notice writes it.
 TEST(RecordsFile, TheListingWritesOutWhatATerminalWouldActOn) {
-  RaceRecord r;
-  r.when = "2026-12-11 06:30:00";
-  r.vehicle = "Car\xC2\x9B" "2J";
-  r.place = "X\xE2\x80\xAEtxt.exe \xFF";
-  r.rank = 5;
-  r.places = 2;
-  r.frames = 10;
-  r.replay = "a.k1r";
-  const std::string shown = EscapedLines(RecordsListing({r}, "/data/records.txt"));
+  MemoryFileStore files;
+  const std::string table = "kelto1 records 1\n2026-12-11 06:30:00\tCar\xC2\x9B" "2J\t5\t2\tX\xE2\x80\xAEtxt.exe \xFF\t300\t10\ta.k1r\n";
+  files.Replace("/game/records.txt", std::vector<uint8_t>(table.begin(), table.end()));
+  testing::internal::CaptureStdout();
+  PrintRecords(files, "/game", "/home/p");
+  const std::string shown = testing::internal::GetCapturedStdout();
   EXPECT_EQ(shown.find("\xC2\x9B"), std::string::npos) << shown;
   EXPECT_EQ(shown.find("\xE2\x80\xAE"), std::string::npos) << shown;
   EXPECT_EQ(shown.find('\xFF'), std::string::npos) << shown;
