@@ -106,7 +106,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<uint8_t> file(data, data + size);
   RestoreAndRace(file);
-  RaceDrawnStart(file);
+  // A whole race for every input would slow the rest down fourfold: one input in four.
+  if (crc32(0, data, static_cast<uInt>(size)) % 4 == 0) RaceDrawnStart(file);
   Answers(file);
   Check(file);
   if (file.size() >= 4) {
