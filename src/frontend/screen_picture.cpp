@@ -18,12 +18,6 @@ size_t Index(Element e) { return static_cast<size_t>(e); }
 // been hidden since they were last painted.
 constexpr std::array<Element, 3> kOverView = {Element::GETREADY, Element::COMMENT, Element::GameTitle};
 
-Rect Intersect(const Rect& a, const Rect& b) {
-  const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-  const int x1 = std::min(a.Right(), b.Right()), y1 = std::min(a.Bottom(), b.Bottom());
-  return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-}
-
 void FrameRect(Picture& canvas, const Rect& r, uint32_t top_left, uint32_t bottom_right) {
   FillRect(canvas, {r.x, r.y, r.w, 1}, top_left);
   FillRect(canvas, {r.x, r.y, 1, r.h}, top_left);
