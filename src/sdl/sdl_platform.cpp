@@ -379,7 +379,7 @@ void SdlPlatform::Do(Action action) {
     return;
   }
   // The window manager carries full screen out later: the choice is what was asked.
-  const ChoiceChange change = ApplyAction(p, action, video_.fullscreen());
+  const ChoiceChange change = ApplyAction(p, action, video_.fullscreen(), video_.shown_mode());
   if (!change.changed) return;
   if (!change.note.empty()) Note(change.note);
   switch (action) {
