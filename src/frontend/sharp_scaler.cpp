@@ -148,4 +148,28 @@ Rect SharpScaler::Scale() {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
+FittedPicture::Update FittedPicture::Fit(int out_width, int out_height, ScaleMode chosen, bool full_screen) {
+  Update u{{0, 0, 0, 0}, false, {0, 0, 0, 0}};
+  if (out_width <= 0 || out_height <= 0) return u;
+  u.placed = FitPicture(out_width, out_height);
+  int prescale = std::max(1, WholeScaleThatFits(out_width, out_height));
+  if (ShownMode(chosen, full_screen, out_width, out_height) == ScaleMode::Sharp) {
+    const SharpFit fit = FitSharply(out_width, out_height);
+    u.placed = fit.placed;
+    prescale = fit.prescale;
+  }
+  if (u.placed.w <= 0 || u.placed.h <= 0) return u;
+  u.fresh = u.placed.x != placed_.x || u.placed.y != placed_.y || u.placed.w != placed_.w || u.placed.h != placed_.h ||
+            prescale != scaler_.prescale();
+  if (u.fresh) {
+    scaler_.SetSize(u.placed.w, u.placed.h, prescale);
+    scaler_.ChangeAll();
+    placed_ = u.placed;
+  }
+  u.changed = scaler_.Scale();
+  u.changed.x += u.placed.x;
+  u.changed.y += u.placed.y;
+  return u;
+}
+
 }  // namespace kelto1

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "frontend/scaling.h"
 #include "frontend/screen_layout.h"
 #include "frontend/screen_picture.h"
 
@@ -60,6 +61,28 @@ class SharpScaler {
   std::vector<uint32_t> out_;
   // The source rectangle changed since the last Scale.
   int dirty_x0_ = 0, dirty_y0_ = 0, dirty_x1_ = 0, dirty_y1_ = 0;
+};
+
+// The picture ready at 1:1 for an output of a given size, in the mode shown there: whole
+// factors are the scaler's exact case, so a screen without a graphics card gets every
+// mode from this one buffer and sends only what changed.
+class FittedPicture {
+ public:
+  struct Update {
+    Rect placed;   // where the picture lies in the output
+    bool fresh;    // a new size or place: black all round, and all of the picture sent
+    Rect changed;  // what changed, in the output's own points (empty: nothing)
+  };
+  void Take(const std::vector<PicturePatch>& changes) { scaler_.Take(changes); }
+  // Scales what changed for an output this size.
+  Update Fit(int out_width, int out_height, ScaleMode chosen, bool full_screen);
+  // The next Fit starts afresh (the screen lost what it was sent).
+  void Forget() { placed_ = {}; }
+  const SharpScaler& scaler() const { return scaler_; }
+
+ private:
+  SharpScaler scaler_;
+  Rect placed_;
 };
 
 }  // namespace kelto1

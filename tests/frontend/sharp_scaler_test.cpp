@@ -165,5 +165,54 @@ TEST(SharpScaler, PatchesPastThePictureAreClipped) {
   EXPECT_EQ(s.Row(0)[0], 0x123456u);
 }
 
+TEST(FittedPicture, EachOutputGetsItsModeAndOnlyChangesAfterTheFirst) {
+  std::vector<uint32_t> p = Busy(9);
+  FittedPicture fitted;
+  fitted.Take(Whole(p));
+  struct Case {
+    int w, h;
+    ScaleMode chosen;
+    bool full_screen;
+    Rect placed;
+  } cases[] = {
+      {1920, 1080, ScaleMode::Auto, true, {369, 0, 1181, 1080}},     // a full screen filled
+      {1920, 1080, ScaleMode::Whole, true, {645, 252, 630, 576}},    // the player's whole factors
+      {1300, 1200, ScaleMode::Auto, false, {20, 24, 1260, 1152}},    // a window: whole factors
+      {1300, 1200, ScaleMode::Sharp, false, {0, 5, 1300, 1189}},
+  };
+  for (const Case& c : cases) {
+    const FittedPicture::Update first = fitted.Fit(c.w, c.h, c.chosen, c.full_screen);
+    EXPECT_TRUE(first.fresh) << c.w << " " << int(c.chosen);
+    EXPECT_EQ(first.placed.x, c.placed.x) << c.w << " " << int(c.chosen);
+    EXPECT_EQ(first.placed.y, c.placed.y);
+    EXPECT_EQ(first.placed.w, c.placed.w);
+    EXPECT_EQ(first.placed.h, c.placed.h);
+    EXPECT_EQ(first.changed.x, c.placed.x);
+    EXPECT_EQ(first.changed.w, c.placed.w);
+    if (c.placed.w % kScreenWidth == 0) {
+      // Whole factors: each pixel a block, exactly.
+      const int f = c.placed.w / kScreenWidth;
+      EXPECT_EQ(fitted.scaler().Row(f * 100 + f - 1)[f * 200], p[100 * kScreenWidth + 200]);
+    }
+    const FittedPicture::Update again = fitted.Fit(c.w, c.h, c.chosen, c.full_screen);
+    EXPECT_FALSE(again.fresh);
+    EXPECT_EQ(again.changed.w, 0) << "nothing changed";
+    // One pixel changed: a small patch where it lies on the output.
+    p[10 * kScreenWidth + 600] ^= 0xFFFFFFu;
+    fitted.Take({{{600, 10, 1, 1}, &p[10 * kScreenWidth + 600], kScreenWidth}});
+    const FittedPicture::Update one = fitted.Fit(c.w, c.h, c.chosen, c.full_screen);
+    EXPECT_FALSE(one.fresh);
+    // The output point at the centre of the picture's pixel (600, 10).
+    EXPECT_TRUE(one.changed.Contains(c.placed.x + 1201 * c.placed.w / (2 * kScreenWidth),
+                                     c.placed.y + 21 * c.placed.h / (2 * kScreenHeight)))
+        << c.w << " " << int(c.chosen) << ": " << one.changed.x << "," << one.changed.y << " " << one.changed.w << "x"
+        << one.changed.h;
+    EXPECT_LE(one.changed.w, 3 * c.placed.w / kScreenWidth + 2);
+  }
+  // The screen lost what it had: all again.
+  fitted.Forget();
+  EXPECT_TRUE(fitted.Fit(1300, 1200, ScaleMode::Sharp, false).fresh);
+}
+
 }  // namespace
 }  // namespace kelto1
