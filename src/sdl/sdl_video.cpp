@@ -60,7 +60,7 @@ bool Video::Open(std::string& error) {
     SDL_DestroyRenderer(renderer_);
     renderer_ = nullptr;
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    direct_ = true;
+    drawing_in_software_ = true;
     return true;
   }
   texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kScreenWidth,
@@ -118,7 +118,7 @@ double Video::render_seconds() const { return static_cast<double>(render_ns_) / 
 void Video::Present(const std::vector<PicturePatch>& changes) {
   if (!shown_) return;
   const uint64_t started = ThreadNanoseconds();
-  if (direct_) {
+  if (drawing_in_software_) {
     PresentDirect(changes);
     render_ns_ += ThreadNanoseconds() - started;
     return;
@@ -172,45 +172,33 @@ bool Video::PresentSharply(int w, int h) {
 }
 
 void Video::PresentDirect(const std::vector<PicturePatch>& changes) {
-  sharp_.Take(changes);
+  direct_.Take(changes);
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
-  if (!surface || surface->w <= 0 || surface->h <= 0) return;
-  const int w = surface->w, h = surface->h;
-  Rect placed = FitPicture(w, h);
-  int prescale = std::max(1, WholeScaleThatFits(w, h));
-  if (ShownMode(mode_, fullscreen(), w, h) == ScaleMode::Sharp) {
-    const SharpFit fit = FitSharply(w, h);
-    placed = fit.placed;
-    prescale = fit.prescale;
-  }
-  if (placed.w <= 0 || placed.h <= 0) return;
-  // A new surface, size or place: black all round, and the whole picture again.
-  const bool fresh = surface != surface_ || w != surface_w_ || h != surface_h_ || placed.x != direct_placed_.x ||
-                     placed.y != direct_placed_.y || placed.w != direct_placed_.w || placed.h != direct_placed_.h;
-  if (fresh) {
-    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-    sharp_.SetSize(placed.w, placed.h, prescale);
-    sharp_.ChangeAll();
-    surface_ = surface;
-    surface_w_ = w;
-    surface_h_ = h;
-    direct_placed_ = placed;
-  }
-  const Rect r = sharp_.Scale();
+  if (!surface) return;
+  // A new surface (the window was resized): the picture goes into it afresh.
+  if (surface != surface_ || surface->w != surface_w_ || surface->h != surface_h_) direct_.Forget();
+  surface_ = surface;
+  surface_w_ = surface->w;
+  surface_h_ = surface->h;
+  const FittedPicture::Update u = direct_.Fit(surface->w, surface->h, mode_, fullscreen());
+  if (u.placed.w <= 0) return;
+  if (u.fresh) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  const Rect& r = u.changed;
   if (r.w > 0 && r.h > 0) {
     if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-    uint8_t* to = static_cast<uint8_t*>(surface->pixels) + size_t(placed.y + r.y) * size_t(surface->pitch) +
-                  size_t(placed.x + r.x) * surface->format->BytesPerPixel;
-    SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_RGB888, sharp_.Row(r.y) + r.x, sharp_.width() * 4,
-                      surface->format->format, to, surface->pitch);
+    uint8_t* to = static_cast<uint8_t*>(surface->pixels) + size_t(r.y) * size_t(surface->pitch) +
+                  size_t(r.x) * surface->format->BytesPerPixel;
+    const SharpScaler& picture = direct_.scaler();
+    SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_RGB888, picture.Row(r.y - u.placed.y) + (r.x - u.placed.x),
+                      picture.width() * 4, surface->format->format, to, surface->pitch);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   }
   // Only what changed goes to the screen; a present with no change (the window uncovered,
   // a repaint asked for) sends it all.
-  if (fresh || r.w <= 0 || r.h <= 0) {
+  if (u.fresh || r.w <= 0 || r.h <= 0) {
     SDL_UpdateWindowSurface(window_);
   } else {
-    const SDL_Rect sent{placed.x + r.x, placed.y + r.y, r.w, r.h};
+    const SDL_Rect sent{r.x, r.y, r.w, r.h};
     SDL_UpdateWindowSurfaceRects(window_, &sent, 1);
   }
 }

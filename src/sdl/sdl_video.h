@@ -69,10 +69,10 @@ class Video {
   // Drawing in software (SDL's own renderer, or OpenGL without a graphics card): a
   // renderer would only copy and scale again what we scaled, so the picture goes into the
   // window's surface, at its place, and only the part that changed is sent to the screen.
-  bool direct_ = false;
+  bool drawing_in_software_ = false;
+  FittedPicture direct_;
   SDL_Surface* surface_ = nullptr;  // the window's, as last seen; not ours to free
   int surface_w_ = 0, surface_h_ = 0;
-  Rect direct_placed_;
   bool shown_ = false;
   uint64_t render_ns_ = 0;  // processor time of this thread
 };
