@@ -15,23 +15,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
 prefs="$XDG_CONFIG_HOME/kelto1/kelto1.ini"
 
-# The width and height of what is not black on the screen: the picture's texts and
-# boxes (the title screen's view is black), which lie inside the picture.
-shown_size() { snap; convert "$shot" -trim -format "%w %h" info:; }
-# Takes screenshots until the picture's width passes the test ($1: -ge or -le, $2) and
-# holds over two screenshots.
-await_width() {  # what -ge|-le width
-  local last='' size w
-  for _ in $(seq 60); do
-    size=$(shown_size)
-    w=${size%% *}
-    if [ "$w" "$2" "$3" ] && [ "$size" = "$last" ]; then echo "$size"; return 0; fi
-    last=$size
-    sleep 0.25
-  done
-  fail "$1 (the picture is $size)"
-}
-
 start_window_manager
 start_game
 await_width "the window shown" -ge 600 >/dev/null
