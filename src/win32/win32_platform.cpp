@@ -49,6 +49,18 @@ void PlayWavImage(const uint8_t* image) {
 
 HWND Hwnd(void* window) { return static_cast<HWND>(window); }
 
+// The performance counter in microseconds.
+uint64_t Microseconds() {
+  static const LONGLONG frequency = [] {
+    LARGE_INTEGER f{};
+    QueryPerformanceFrequency(&f);
+    return f.QuadPart;
+  }();
+  LARGE_INTEGER now{};
+  QueryPerformanceCounter(&now);
+  return static_cast<uint64_t>(now.QuadPart / frequency * 1000000 + now.QuadPart % frequency * 1000000 / frequency);
+}
+
 // Processor time the program has taken, user and kernel, in milliseconds.
 uint64_t ProcessorMs() {
   FILETIME created, exited, kernel, user;
@@ -383,7 +395,10 @@ void Win32Platform::Present() {
   screen_.Compose(*shown_, boxes_.View(caret_shown_), painter_, CurrentOverlay());
   fitted_.Take(screen_.changes());
   if (HDC dc = GetDC(Hwnd(window_))) {
+    const uint64_t started = Microseconds();
     PaintTo(dc, false);
+    picture_us_ += Microseconds() - started;
+    ++pictures_;
     ReleaseDC(Hwnd(window_), dc);
   }
   dirty_ = false;
@@ -426,11 +441,13 @@ void Win32Platform::EndProgram() {
   const uint64_t elapsed = TicksNow() - first_view_at_;
   if (!tell_timings_ || views_ < 2 || elapsed == 0) return;
   const uint64_t processor = ProcessorMs() - processor_ms_at_first_view_;
-  char line[200];
+  char line[300];
   std::snprintf(line, sizeof line,
-                "kelto1: timings: %llu race views in %.1f s, %.1f a second; %.1f s of processor time, %.0f %% of one core",
+                "kelto1: timings: %llu race views in %.1f s, %.1f a second; %.1f s of processor time, %.0f %% of one "
+                "core; the picture (scaling and sending it) %.2f ms a frame",
                 static_cast<unsigned long long>(views_ - 1), elapsed / 1000.0, (views_ - 1) * 1000.0 / elapsed,
-                processor / 1000.0, processor * 100.0 / elapsed);
+                processor / 1000.0, processor * 100.0 / elapsed,
+                pictures_ ? double(picture_us_) / 1000.0 / double(pictures_) : 0.0);
   Note(line);
 }
 

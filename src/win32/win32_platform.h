@@ -166,6 +166,7 @@ class Win32Platform final : public Platform {
   // second, and how much of one processor core the program took meanwhile.
   bool tell_timings_ = false;
   uint64_t views_ = 0;
+  uint64_t picture_us_ = 0, pictures_ = 0;  // wall time of the pictures sent, for the timings
   uint64_t first_view_at_ = 0;
   uint64_t processor_ms_at_first_view_ = 0;
 };

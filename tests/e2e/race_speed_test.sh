@@ -5,6 +5,7 @@
 # kelto1-sim) and set against the wall clock from Ctrl to Escape: at least 55 a second.
 # The pace is judged only when the machine's load stays below 3 (other work can slow any
 # race); above that the figure is printed and the picture's width is still checked.
+# With KELTO1_SHOTS=folder a picture of the full screen in the race is kept there.
 # Usage: race_speed_test.sh path/to/kelto1 path/to/kelto1-sim [seconds of driving (20)]
 #        (exits 77 when Xvfb, xdotool or the window manager is missing)
 set -euo pipefail
@@ -28,7 +29,13 @@ xdotool key --window "$window" ctrl
 started=$(now_ms)
 xdotool keydown --window "$window" alt
 # Flat out, a little weaving, for the seconds asked.
+shot_taken=''
 until [ $(($(now_ms) - started)) -ge $((drive * 1000)) ]; do
+  if [ -n "${KELTO1_SHOTS:-}" ] && [ -z "$shot_taken" ] && [ $(($(now_ms) - started)) -ge 8000 ]; then
+    snap
+    cp "$shot" "$KELTO1_SHOTS/fullscreen_race.png"
+    shot_taken=yes
+  fi
   xdotool keydown --window "$window" Left; sleep 0.3; xdotool keyup --window "$window" Left
   xdotool keydown --window "$window" Right; sleep 0.3; xdotool keyup --window "$window" Right
   sleep 0.4
