@@ -49,8 +49,11 @@ for size in $sizes; do
       sleep 0.1
     done
     [ -n "$window" ] || { echo "wine_picture_bench: no window" >&2; cat "$work/game.log" >&2; exit 1; }
+    sleep 2  # full screen and the title's first frames
+    # The keyboard to the game: Wine without a window manager takes it from a click.
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    xdotool mousemove $((X + WIDTH - 20)) $((Y + HEIGHT - 20)) click 1
     xdotool windowfocus "$window" 2>/dev/null || true
-    sleep 2  # the window manager's full screen and the title's first frames
     xdotool key ctrl
     xdotool keydown alt
     sleep "$drive"

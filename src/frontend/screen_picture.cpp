@@ -329,7 +329,6 @@ void ScreenPicture::DrawPanel(const Overlay& overlay, TextPainter& text) {
   // readouts' light yellow; the race picked stands out in light cyan on dark blue.
   FillRect(canvas_, kPanelRect, 0x808080);
   FillRect(canvas_, kPanelInside, colors::kBlack);
-  const Face face = kPanelFace;
   const int line_height = PanelLineHeight(text);
   // Cells are separated by tabs. Each column starts a gap after the widest cell of the
   // column before it, counting only the lines that fill every column (the heading and the
@@ -343,17 +342,33 @@ void ScreenPicture::DrawPanel(const Overlay& overlay, TextPainter& text) {
       start = tab + 1;
     }
   };
-  constexpr int kGap = 8;
   size_t columns = 0;
   for (const std::string& line : overlay.panel) columns = std::max(columns, cells(line).size());
-  std::vector<int> widths(columns, 0);
-  for (const std::string& line : overlay.panel) {
-    const std::vector<std::string> row = cells(line);
-    if (row.size() != columns) continue;
-    for (size_t c = 0; c < columns; ++c) widths[c] = std::max(widths[c], text.Width(face, row[c]));
-  }
+  // The table laid out in a face with a gap between columns: where each column starts,
+  // and how far the widest line reaches.
+  const int room = PanelRow(0, line_height).w - 4;
   std::vector<int> starts(columns, 0);
-  for (size_t c = 1; c < columns; ++c) starts[c] = starts[c - 1] + widths[c - 1] + kGap;
+  const auto lay_out = [&](Face f, int gap) {
+    std::vector<int> widths(columns, 0);
+    for (const std::string& line : overlay.panel) {
+      const std::vector<std::string> row = cells(line);
+      if (row.size() != columns) continue;
+      for (size_t c = 0; c < columns; ++c) widths[c] = std::max(widths[c], text.Width(f, row[c]));
+    }
+    for (size_t c = 1; c < columns; ++c) starts[c] = starts[c - 1] + widths[c - 1] + gap;
+    return columns == 0 ? 0 : starts[columns - 1] + widths[columns - 1];
+  };
+  // Each edition's letters have widths of their own: where the table is too wide for the
+  // frame, the columns close up, and then the table takes the smaller dialog face, so that
+  // every cell (the place reached last of all) ends inside the frame.
+  Face face = kPanelFace;
+  bool fits = false;
+  for (const Face f : {kPanelFace, Face::Dialog}) {
+    for (int gap = 8; gap >= 4 && !fits; gap -= 2) fits = lay_out(f, gap) <= room;
+    face = f;
+    if (fits) break;
+  }
+  const int text_top = (line_height - text.LineHeight(face)) / 2;
   for (size_t i = 0; i < overlay.panel.size(); ++i) {
     const Rect row = PanelRow(static_cast<int>(i), line_height);
     if (row.Bottom() > kPanelInside.Bottom()) break;
@@ -362,7 +377,8 @@ void ScreenPicture::DrawPanel(const Overlay& overlay, TextPainter& text) {
     if (picked) FillRect(canvas_, row, 0x000080);
     const uint32_t color = i == 0 ? colors::kWhite : picked ? 0xC0FFFF : colors::kLightYellow;
     const std::vector<std::string> line = cells(overlay.panel[i]);
-    for (size_t c = 0; c < line.size(); ++c) text.Draw(canvas_, row, face, line[c], color, row.x + 4 + starts[c], y + 2);
+    for (size_t c = 0; c < line.size(); ++c)
+      text.Draw(canvas_, row, face, line[c], color, row.x + 4 + starts[c], y + text_top);
   }
 }
 

@@ -109,16 +109,7 @@ struct WindowEvents {
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM w, LPARAM l);
 };
 
-uint64_t TicksNow() {
-  static const LONGLONG frequency = [] {
-    LARGE_INTEGER f{};
-    QueryPerformanceFrequency(&f);
-    return f.QuadPart;
-  }();
-  LARGE_INTEGER now{};
-  QueryPerformanceCounter(&now);
-  return static_cast<uint64_t>(now.QuadPart / frequency * 1000 + now.QuadPart % frequency * 1000 / frequency);
-}
+uint64_t TicksNow() { return Microseconds() / 1000; }
 
 Win32Platform::Win32Platform(TextPainter& painter)
     : painter_(painter),
@@ -404,33 +395,58 @@ void Win32Platform::Present() {
   dirty_ = false;
 }
 
-// The picture at its fit on black, scaled by our own hand (whole factors or the sharp fit)
-// and sent at 1:1: no stretching by the system, and only what changed.
+namespace {
+
+// Black around the picture, never over it, so nothing flickers.
+void BlackAround(HDC dc, int w, int h, const Rect& at) {
+  PatBlt(dc, 0, 0, w, at.y, BLACKNESS);
+  PatBlt(dc, 0, at.y + at.h, w, h - at.y - at.h, BLACKNESS);
+  PatBlt(dc, 0, at.y, at.x, at.h, BLACKNESS);
+  PatBlt(dc, at.x + at.w, at.y, w - at.x - at.w, at.h, BLACKNESS);
+}
+
+// A top-down 32-bit picture `width` pixels a row, `height` rows.
+BITMAPINFO PictureInfo(int width, int height) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;  // the rows from the top down, as the picture holds them
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  return info;
+}
+
+}  // namespace
+
+// The picture at its fit on black. Whole factors: every pixel a block of whole pixels,
+// stretched by the system without blending (Wine has the X server do it). The sharp fit:
+// scaled by our own hand and sent at 1:1, only what changed; no HALFTONE stretch.
 void Win32Platform::PaintTo(void* device, bool all) {
   HDC dc = static_cast<HDC>(device);
   int w = 0, h = 0;
   ClientSize(w, h);
+  if (ShownMode(prefs_.prefs().scaling, full_screen_, w, h) != ScaleMode::Sharp) {
+    fitted_.Forget();  // the sharp fit, when it comes back, starts afresh
+    const Rect at = FitPicture(w, h);
+    const Picture& p = screen_.picture();
+    BlackAround(dc, w, h, at);
+    if (p.width() <= 0 || p.height() <= 0) return;
+    const BITMAPINFO info = PictureInfo(p.width(), p.height());
+    SetStretchBltMode(dc, COLORONCOLOR);  // nearest pixel, no blending
+    StretchDIBits(dc, at.x, at.y, at.w, at.h, 0, 0, p.width(), p.height(), p.Row(0), &info, DIB_RGB_COLORS,
+                  SRCCOPY);
+    return;
+  }
   const FittedPicture::Update u = fitted_.Fit(w, h, prefs_.prefs().scaling, full_screen_);
   const Rect& at = u.placed;
   if (at.w <= 0 || at.h <= 0) return;
-  if (all || u.fresh) {
-    // Black around the picture, never over it, so nothing flickers.
-    PatBlt(dc, 0, 0, w, at.y, BLACKNESS);
-    PatBlt(dc, 0, at.y + at.h, w, h - at.y - at.h, BLACKNESS);
-    PatBlt(dc, 0, at.y, at.x, at.h, BLACKNESS);
-    PatBlt(dc, at.x + at.w, at.y, w - at.x - at.w, at.h, BLACKNESS);
-  }
+  if (all || u.fresh) BlackAround(dc, w, h, at);
   const Rect r = all || u.fresh ? at : u.changed;
   if (r.w <= 0 || r.h <= 0) return;
   // The rows sent, described as a picture of their own from their first row down.
   const SharpScaler& picture = fitted_.scaler();
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = picture.width();
-  info.bmiHeader.biHeight = -r.h;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
+  const BITMAPINFO info = PictureInfo(picture.width(), r.h);
   SetDIBitsToDevice(dc, r.x, r.y, static_cast<DWORD>(r.w), static_cast<DWORD>(r.h), r.x - at.x, 0, 0,
                     static_cast<UINT>(r.h), picture.Row(r.y - at.y), &info, DIB_RGB_COLORS);
 }

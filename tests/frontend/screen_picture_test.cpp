@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "fake_text_painter.h"
+#include "replay/records.h"
 #include "headless/headless_platform.h"
 #include "shell/kelto1.h"
 
@@ -226,6 +227,88 @@ TEST_F(ScreenPictureTest, TheRecordsTablesColumnsNeverRunIntoEachOther) {
   const std::vector<int> help = runs(4);
   ASSERT_EQ(help.size(), 1u);
   EXPECT_EQ(help[0], heading[0]);
+}
+
+// Letters as wide as each edition's own make them: every call to draw is noted, so a test
+// can see where each text ends.
+class MeasuredPainter : public testing::FakeTextPainter {
+ public:
+  MeasuredPainter(int narrow, int wide, int small_narrow, int small_wide)
+      : narrow_(narrow), wide_(wide), small_narrow_(small_narrow), small_wide_(small_wide) {}
+  int Width(Face face, const std::string& text) override {
+    const bool small = face == Face::Dialog;
+    const int n = small ? small_narrow_ : narrow_, w = small ? small_wide_ : wide_;
+    int width = 0;
+    for (size_t i = 0; i < text.size();) {
+      const unsigned char c = static_cast<unsigned char>(text[i]);
+      const size_t len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+      width += len >= 3 ? w : n;
+      i += len;
+    }
+    return width;
+  }
+  void Draw(Picture& canvas, const Rect& clip, Face face, const std::string& text, uint32_t color, int x,
+            int y) override {
+    drawn.push_back({clip, face, text, x, x + Width(face, text)});
+    FakeTextPainter::Draw(canvas, clip, face, text, color, x, y);
+  }
+  struct Drawn {
+    Rect clip;
+    Face face;
+    std::string text;
+    int left, right;
+  };
+  std::vector<Drawn> drawn;
+
+ private:
+  int narrow_, wide_, small_narrow_, small_wide_;
+};
+
+// The records table in the widest letters of each edition, with the longest of everything
+// a race can leave in it (the longest place name, the widest vehicle, a long distance):
+// every cell ends inside the table's frame, the place reached included.
+TEST(RecordsTableFit, NoTextPassesTheFrameInAnyEditionsLetters) {
+  RaceRecord r;
+  r.when = "2026-12-11 06:30:00";
+  r.vehicle = "FamilyCar";
+  r.rank = 30;
+  r.places = 38;
+  r.place = "上石神井駅入口";
+  r.distance = 1234567;
+  std::vector<RaceRecord> table(20, r);
+  const struct {
+    const char* edition;
+    int narrow, wide, small_narrow, small_wide;
+    bool big_face;  // the table keeps its own face
+  } cases[] = {
+      {"letters that leave room", 6, 12, 5, 10, true},
+      {"the desktop's", 8, 15, 6, 12, false},
+      {"wider, as Windows' glyph tables", 9, 16, 7, 12, false},
+      {"the page's", 9, 15, 6, 12, false},
+  };
+  for (const auto& c : cases) {
+    HeadlessPlatform platform;
+    Kelto1 game{platform};
+    ScreenPicture screen;
+    MeasuredPainter text(c.narrow, c.wide, c.small_narrow, c.small_wide);
+    game.window.MarkPainted(Element::Window);
+    screen.Repainted(game.Shown(), Element::Window);
+    for (bool by_touch : {false, true}) {
+      Overlay o;
+      o.panel = RecordsPanelLines(table, by_touch);
+      text.drawn.clear();
+      screen.Compose(game.Shown(), BoxView{}, text, o);
+      int cells = 0;
+      for (const auto& d : text.drawn) {
+        if (d.clip.x < kPanelRect.x || d.clip.Right() > kPanelRect.Right()) continue;  // not the table's
+        ++cells;
+        EXPECT_LE(d.right, d.clip.Right()) << c.edition << ": \"" << d.text << "\" passes its row";
+        EXPECT_GE(d.left, d.clip.x) << c.edition;
+        EXPECT_EQ(d.face == kPanelFace, c.big_face) << c.edition << ": " << d.text;
+      }
+      EXPECT_GT(cells, 20 * 6) << c.edition;
+    }
+  }
 }
 
 // A tap on the records table finds the line it lands on: the rows start 6 below the
