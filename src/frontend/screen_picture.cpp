@@ -294,8 +294,13 @@ void ScreenPicture::DrawElement(const ElementLayout& layout, const ShownWindow& 
       break;
     case ElementKind::Caption: {
       const int line_height = text.LineHeight(layout.face);
+      const std::vector<std::string> lines = WrapCaption(state.text, r.w, layout.face, text);
+      // The boxes lie over the captions: lines taller than their caption start higher, into
+      // the gap above it (up to half a line), so that the last one still shows above the box.
       int y = r.y;
-      for (const std::string& line : WrapCaption(state.text, r.w, layout.face, text)) {
+      const int tall = static_cast<int>(lines.size()) * line_height;
+      if (tall > r.h) y = std::max(r.Bottom() - tall, r.y - line_height / 2);
+      for (const std::string& line : lines) {
         text.Draw(canvas_, r, layout.face, line, state.color, r.x, y);
         y += line_height;
       }
@@ -309,9 +314,13 @@ void ScreenPicture::DrawElement(const ElementLayout& layout, const ShownWindow& 
       const Rect area = TextArea(layout);
       const int line_height = text.LineHeight(layout.face);
       const int y = r.y + (r.h - line_height) / 2;
-      const int left = BoxTextLeft(layout, state.text, typing ? &boxes.caret : nullptr, text);
-      text.Draw(canvas_, Intersect(r, {area.x - 1, r.y, area.w + 2, r.h}), layout.face, state.text, state.color, left,
-                y);
+      // The title's notice, wider than its line in an edition's letters, takes the
+      // smaller dialog face rather than losing its ends.
+      const Face face = layout.element == Element::COMMENT ? FaceThatFits(text, state.text, area.w) : layout.face;
+      const int left = BoxTextLeft({layout.element, layout.kind, layout.rect, face, layout.align, layout.background},
+                                   state.text, typing ? &boxes.caret : nullptr, text);
+      text.Draw(canvas_, Intersect(r, {area.x - 1, r.y, area.w + 2, r.h}), face, state.text, state.color, left,
+                r.y + (r.h - text.LineHeight(face)) / 2);
       if (typing && boxes.caret_on) {
         const size_t caret = std::min(boxes.caret, state.text.size());
         const int x = left + text.Width(layout.face, state.text.substr(0, caret));
@@ -322,6 +331,10 @@ void ScreenPicture::DrawElement(const ElementLayout& layout, const ShownWindow& 
       break;
     }
   }
+}
+
+Face FaceThatFits(TextPainter& painter, const std::string& words, int width) {
+  return painter.Width(Face::PMincho11_25Bold, words) <= width ? Face::PMincho11_25Bold : Face::Dialog;
 }
 
 void ScreenPicture::DrawPanel(const Overlay& overlay, TextPainter& text) {
@@ -385,9 +398,10 @@ void ScreenPicture::DrawPanel(const Overlay& overlay, TextPainter& text) {
 void ScreenPicture::DrawOverlay(const Overlay& overlay, TextPainter& text) {
   auto line = [&](const Rect& r, const std::string& words, uint32_t color) {
     FillRect(canvas_, r, colors::kBlack);
-    const int width = text.Width(Face::PMincho11_25Bold, words);
-    const int y = r.y + (r.h - text.LineHeight(Face::PMincho11_25Bold)) / 2;
-    text.Draw(canvas_, r, Face::PMincho11_25Bold, words, color, r.x + (r.w - width) / 2, y);
+    const Face face = FaceThatFits(text, words, r.w);
+    const int width = text.Width(face, words);
+    const int y = r.y + (r.h - text.LineHeight(face)) / 2;
+    text.Draw(canvas_, r, face, words, color, r.x + (r.w - width) / 2, y);
   };
   if (!overlay.panel.empty()) DrawPanel(overlay, text);
   if (overlay.paused) line(kPausedRect, "PAUSED", colors::kLightYellow);
