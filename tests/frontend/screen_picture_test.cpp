@@ -236,16 +236,7 @@ class MeasuredPainter : public testing::FakeTextPainter {
       : narrow_(narrow), wide_(wide), small_narrow_(small_narrow), small_wide_(small_wide), height_(height) {}
   int LineHeight(Face) override { return height_; }
   int Width(Face face, const std::string& text) override {
-    const bool small = face == Face::Dialog;
-    const int n = small ? small_narrow_ : narrow_, w = small ? small_wide_ : wide_;
-    int width = 0;
-    for (size_t i = 0; i < text.size();) {
-      const unsigned char c = static_cast<unsigned char>(text[i]);
-      const size_t len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-      width += len >= 3 ? w : n;
-      i += len;
-    }
-    return width;
+    return face == Face::Dialog ? WidthOf(text, small_narrow_, small_wide_) : WidthOf(text, narrow_, wide_);
   }
   void Draw(Picture& canvas, const Rect& clip, Face face, const std::string& text, uint32_t color, int x,
             int y) override {
