@@ -2,11 +2,14 @@
 # The Windows edition's picture cost under Wine on Xvfb: a race driven for some seconds at
 # 1920 x 1080 and 3840 x 2160, in the window, in full screen with whole factors and with the
 # sharp fit, each told by the game itself with KELTO1_TIMINGS (race views a second, its
-# share of a core, the picture's milliseconds a frame). Prints figures; never fails on time.
+# share of a core, the picture's milliseconds a frame), and the race's own frames a second:
+# the frames of its replay (read by the native kelto1-sim) over the wall clock from Ctrl to
+# Escape. Prints figures; never fails on time.
 # Usage: tools/wine_picture_bench.sh [kelto1.exe (build-windows/kelto1.exe)] [seconds (15)] [sizes]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 exe=$(realpath "${1:-$root/build-windows/kelto1.exe}")
+sim=$root/build/kelto1-sim
 drive=${2:-15}
 sizes=${3:-1920x1080 3840x2160}
 for tool in Xvfb xdotool wine flock; do
@@ -54,14 +57,22 @@ for size in $sizes; do
     eval "$(xdotool getwindowgeometry --shell "$window")"
     xdotool mousemove $((X + WIDTH - 20)) $((Y + HEIGHT - 20)) click 1
     xdotool windowfocus "$window" 2>/dev/null || true
+    rm -f "$appdata/Kelto1/last.k1r"
     xdotool key ctrl
+    started=$(date +%s%N)
     xdotool keydown alt
     sleep "$drive"
     xdotool keyup alt key Escape
+    ended=$(date +%s%N)
     for _ in $(seq 300); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
     wait "$game_pid" 2>/dev/null || true
     game_pid=''
-    printf '%-9s %-27s %s\n' "$size" "$name" "$(grep -o 'timings: [0-9]* race views.*' "$work/game.log" || echo 'no timings line')"
+    race=''
+    if [ -x "$sim" ] && [ -s "$appdata/Kelto1/last.k1r" ]; then
+      frames=$("$sim" --replay "$appdata/Kelto1/last.k1r" | sed -n 's/^frames=//p')
+      race=$(awk -v f="${frames:-0}" -v ns="$((ended - started))" 'BEGIN { printf "race %.1f frames a second (%d frames from Ctrl to Escape)", f / (ns / 1e9), f }')
+    fi
+    printf '%-9s %-27s %s; %s\n' "$size" "$name" "$race" "$(grep -o 'timings: [0-9]* race views.*' "$work/game.log" || echo 'no timings line')"
   done
   stop
 done
