@@ -3,7 +3,7 @@
 // and written to a small INI file:
 //
 //   [game]     vehicle = RacingCar, title_hints = yes
-//   [display]  full_screen = no, scaling = whole | sharp
+//   [display]  full_screen = no, scaling = auto | whole | sharp
 //   [sound]    music_volume = 0..100, effects_volume = 0..100, mute = no
 //   [keys]     steer_left = Left, accelerate = LeftAlt RightAlt, ...
 //
@@ -26,7 +26,7 @@ struct Preferences {
   bool title_hints = true;  // the keys to know, on the title screen until a race is run
   bool ghost = true;        // the best race's ghost drives beside the player
   bool full_screen = false;
-  ScaleMode scaling = ScaleMode::Whole;
+  ScaleMode scaling = ScaleMode::Auto;  // auto until the player picks one (F10)
   int music_volume = 100;    // per cent
   int effects_volume = 100;  // per cent
   bool muted = false;

@@ -25,6 +25,13 @@ TEST(Preferences, WhatIsWrittenIsReadBack) {
   EXPECT_EQ(ParsePreferences(PreferencesText(p), complaint), p);
   EXPECT_EQ(complaint, "");
   EXPECT_EQ(ParsePreferences(PreferencesText(Preferences{}), complaint), Preferences{});
+  // Until the player picks a scaling the file says so, and the choice stays open.
+  EXPECT_NE(PreferencesText(Preferences{}).find("scaling = auto"), std::string::npos);
+  for (ScaleMode m : {ScaleMode::Whole, ScaleMode::Sharp, ScaleMode::Auto}) {
+    Preferences q;
+    q.scaling = m;
+    EXPECT_EQ(ParsePreferences(PreferencesText(q), complaint).scaling, m);
+  }
   EXPECT_EQ(complaint, "") << "no vehicle chosen yet is written as none, and read back so";
 }
 
@@ -34,6 +41,7 @@ TEST(Preferences, EachWrongLineKeepsOnlyItsOwnDefault) {
     const char* complaint_has;  // "" when nothing is wrong
   } cases[] = {
       {"[display]\nscaling = sharp\n", ""},
+      {"[display]\nscaling = auto\n", ""},
       {"[display]\nscaling = blurry\nfull_screen = yes\n", "scaling = blurry"},
       {"[sound]\nmusic_volume = 101\neffects_volume = 40\n", "music_volume = 101"},
       {"[sound]\nmusic_volume = -1\n", "music_volume"},
