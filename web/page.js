@@ -94,23 +94,42 @@
     return s;
   }
 
+  // The strip's screen pixels, each taken from the nearest picture pixel: for every
+  // readout the picture's column and row of each of its screen columns and rows.
+  var stripImage = null, stripMaps = [];
+  function mapStrip(dpr) {
+    stripImage = strip.getContext('2d').createImageData(strip.width, strip.height);
+    stripMaps = cells.map(function (cell) {
+      var x0 = Math.round(cell.left * dpr), y0 = Math.round(cell.top * dpr);
+      var x1 = Math.min(strip.width, Math.round((cell.left + cell.width) * dpr));
+      var y1 = Math.min(strip.height, Math.round((cell.top + cell.height) * dpr));
+      var along = function (from, to, src, count) {
+        var at = [];
+        for (var i = from; i < to; i++) at.push(src + Math.min(count - 1, Math.floor((i - from + 0.5) * count / (to - from))));
+        return at;
+      };
+      return {x0: x0, y0: y0, xs: along(x0, x1, cell.src.x, cell.src.w), ys: along(y0, y1, cell.src.y, cell.src.h)};
+    });
+  }
+
   // The narrow layout's pictures, copied from the game's whole picture as it is shown:
   // the view at its own pixels (the browser enlarges it sharp), the strip at the
-  // screen's, each readout by whole screen pixels.
+  // screen's, each readout enlarged here pixel by pixel.
   var narrow = false;
   function drawNarrow() {
-    if (!narrow) return;
+    if (!narrow || !Module.k1image) return;
     var d = layout.Display, v = view.getContext('2d');
     v.drawImage(canvas, d.x, d.y, d.w, d.h, 0, 0, d.w, d.h);
-    var dpr = window.devicePixelRatio || 1, c = strip.getContext('2d');
-    c.imageSmoothingEnabled = false;
-    c.fillStyle = '#000';
-    c.fillRect(0, 0, strip.width, strip.height);
-    cells.forEach(function (cell) {
-      var x = Math.round(cell.left * dpr), y = Math.round(cell.top * dpr);
-      c.drawImage(canvas, cell.src.x, cell.src.y, cell.src.w, cell.src.h, x, y,
-                  Math.round((cell.left + cell.width) * dpr) - x, Math.round((cell.top + cell.height) * dpr) - y);
+    var from = new Uint32Array(Module.k1image.data.buffer), width = Module.k1image.width;
+    var to = new Uint32Array(stripImage.data.buffer), stride = stripImage.width;
+    to.fill(0xff000000);
+    stripMaps.forEach(function (m) {
+      for (var j = 0; j < m.ys.length; j++) {
+        var row = m.ys[j] * width, out = (m.y0 + j) * stride + m.x0;
+        for (var i = 0; i < m.xs.length; i++) to[out + i] = from[row + m.xs[i]];
+      }
     });
+    strip.getContext('2d').putImageData(stripImage, 0, 0);
     if (waitCaption.style.display === 'block') {
       var w = layout.Spdlbl, t = waitCaption.getContext('2d');
       t.imageSmoothingEnabled = false;
@@ -153,6 +172,7 @@
       strip.style.height = stripHeight + 'px';
       strip.width = Math.round(r.w * dpr);
       strip.height = Math.round(stripHeight * dpr);
+      mapStrip(dpr);
       view.width = d.w;
       view.height = d.h;
       view.style.width = d.w * scale + 'px';

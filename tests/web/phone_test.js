@@ -280,7 +280,7 @@ async function phone(browser, name, width, height) {
     check(`${name}: the readouts' strip is shown above the view`, shown.strip.shown && shown.strip.bottom <= c.top + 0.5 && inside(shown.strip),
           JSON.stringify(shown.strip));
     const readouts = ['Rank', 'Text1', 'HitP', 'CityDisp', 'Mtime', 'HighSc'];
-    const wrong = readouts.filter((n) => !inside(shown[n]) || shown[n].same < 0.98 || shown[n].bottom > shown.strip.bottom + 0.5);
+    const wrong = readouts.filter((n) => !inside(shown[n]) || shown[n].same < 0.99 || shown[n].bottom > shown.strip.bottom + 0.5);
     check(`${name}: every readout is in the strip as the game draws it`, wrong.length === 0,
           readouts.map((n) => `${n} ${shown[n] ? (100 * shown[n].same).toFixed(0) + '%' : 'none'}`).join(', '));
     check(`${name}: the rank and the speed are at least 12 CSS pixels tall, and show`, ['Rank', 'Text1'].every((n) => shown[n] &&
