@@ -1,5 +1,7 @@
 // The browser edition on a phone, in Chromium emulating one (touch, device scale 3),
-// upright and on its side: the picture fits the screen with nothing off its edges, the
+// upright and on its side: the picture fits the screen with nothing off its edges (upright
+// the view alone, as wide as the screen, under a strip with the readouts drawn from the
+// game's picture at a size that can be read), the
 // touch buttons are beside or below it and big enough for a thumb, a race is started,
 // driven and steered by touch with two fingers at once, the page is kept for offline play
 // and comes back with the network off, the manifest's icons are there, and a browser
