@@ -56,9 +56,11 @@
   }
 
   // The readouts of the strip, each with its caption, in two rows: rank, speed and
-  // condition; the place, the time and the best rank.
-  var readouts = [[['Rank', 'SCORElab3'], ['Text1', 'SCORElab0', 'Label3'], ['HitP', 'SCORElab4']],
-                  [['CityDisp', 'Label2'], ['Mtime', 'SCORElab2'], ['HighSc', 'SCORElab1']]];
+  // condition; the place, the time and the best rank. A screen too short for that and a
+  // view as wide as the screen has them all in one row.
+  var twoRows = [[['Rank', 'SCORElab3'], ['Text1', 'SCORElab0', 'Label3'], ['HitP', 'SCORElab4']],
+                 [['CityDisp', 'Label2'], ['Mtime', 'SCORElab2'], ['HighSc', 'SCORElab1']]];
+  var arrangements = [twoRows, [twoRows[0].concat(twoRows[1])]];
   var cellGap = 6;  // picture pixels between two readouts
   var stripSide = 4;  // CSS pixels kept clear at the screen's sides
   function union(names) {
@@ -72,7 +74,7 @@
   // The strip's cells for a screen this wide, in CSS pixels: each readout's picture
   // rectangle (src) and where it is shown (left, top, width, height).
   var cells = [], stripHeight = 0;
-  function planStrip(width) {
+  function planStrip(width, readouts) {
     var rows = readouts.map(function (row) { return row.map(union); });
     var widest = Math.max.apply(null, rows.map(function (row) {
       return row.reduce(function (sum, r) { return sum + r.w; }, 0) + cellGap * (row.length - 1);
@@ -163,10 +165,16 @@
     var w = canvas.width, h = canvas.height;
     if (narrow) {
       var d = layout.Display;
-      planStrip(r.w);
       boxScale = Math.min(2, (r.w - 4 * margin - 8) / (layout.CarSel.w + layout.Gamewait.w + layout.Spdlbl.w));
       boxRow = Math.ceil(Math.max(layout.CarSel.h, layout.Gamewait.h, layout.Spdlbl.h) * boxScale + 2 * margin);
-      scale = Math.min(r.w / d.w, (r.h - stripHeight - boxRow - gap) / d.h);
+      var viewScale = function () { return Math.min(r.w / d.w, (r.h - stripHeight - boxRow - gap) / d.h); };
+      planStrip(r.w, arrangements[0]);
+      scale = viewScale();
+      if (scale < r.w / d.w) {
+        planStrip(r.w, arrangements[1]);
+        if (viewScale() > scale) scale = viewScale();
+        else planStrip(r.w, arrangements[0]);
+      }
       var dpr = window.devicePixelRatio || 1;
       strip.style.width = r.w + 'px';
       strip.style.height = stripHeight + 'px';
