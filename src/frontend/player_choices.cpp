@@ -80,7 +80,8 @@ bool OverlayState::ShowPanel(std::vector<std::string> lines, int pick) {
 Overlay OverlayState::Now(bool race_paused, const Preferences& prefs) const {
   Overlay o;
   o.paused = race_paused || replay_paused_;
-  o.title_line = TitleLineFor(told_, prefs);
+  if (hints_ && told_.empty()) o.title_line = prefs.title_hints ? *hints_ : std::string();
+  else o.title_line = TitleLineFor(told_, prefs);
   o.panel = panel_;
   o.panel_pick = pick_;
   return o;

@@ -4,6 +4,7 @@
 // the vehicle offered and remembered; and the dim line under the title screen.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,14 +77,19 @@ class OverlayState {
   // How a replay went, under the title until the next race begins.
   void ShowTitleLine(const std::string& line) { told_ = line; }
   void RaceBegun() { told_.clear(); }
+  // The keys to know, where an edition names others than the player's bindings (the
+  // page its own keys, or none on a touch screen).
+  void UseHints(std::string line) { hints_ = std::move(line); }
   // While the table shows, no key types into the title screen's boxes.
   bool panel_shown() const { return !panel_.empty(); }
+  size_t panel_lines() const { return panel_.size(); }
   // All of it as it is to be drawn now, the race paused or not.
   Overlay Now(bool race_paused, const Preferences& prefs) const;
 
  private:
   bool replay_paused_ = false;
   std::string told_;
+  std::optional<std::string> hints_;
   std::vector<std::string> panel_;
   int pick_ = -1;
 };
