@@ -1,9 +1,11 @@
 // The records table and the ghost, wired to a game the same way on every edition.
 #include "app/race_extras.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
+#include "app/command_line.h"
 #include "replay/replay_file.h"
 #include "shell/kelto1.h"
 
@@ -49,7 +51,10 @@ int PrintRecords(FileStore& files, const std::string& program_folder, const std:
   const DecodedRecords loaded = keeper.Load();
   for (const std::string& problem : loaded.problems)
     std::fprintf(stderr, "kelto1: %s %s\n", keeper.table_path().c_str(), problem.c_str());
-  std::fputs(RecordsListing(loaded.table, keeper.table_path()).c_str(), stdout);
+  // The table's path as the player's system writes it: on Windows with backslashes only.
+  std::string path = keeper.table_path();
+  if (kOnWindows) std::replace(path.begin(), path.end(), '/', '\\');
+  std::fputs(RecordsListing(loaded.table, path).c_str(), stdout);
   return 0;
 }
 

@@ -88,7 +88,20 @@ void WindowPlatform::DiscardKeyMessage() {
 void WindowPlatform::OnKey(const std::string& name, int plain_key, EditKey edit, bool down, bool repeat,
                            uint64_t at) {
   if (down) drop_text_ = false;
+  if (settings_.open()) {
+    // Every key is the settings screen's while it shows; none reaches the game.
+    if (down) {
+      drop_text_ = true;
+      Settle(settings_.Key(name, edit, plain_key == vk::kEscape, prefs_.prefs()));
+    }
+    return;
+  }
   const KeyUse use = UseOfKey(prefs_.prefs().keys, name, boxes_.focus() && !in_race_);
+  if (down && !repeat && use.kind == KeyUse::Kind::Plain && CanonicalKeyName(name) == "f1") {
+    drop_text_ = true;
+    OpenSettings();
+    return;
+  }
   if (use.kind == KeyUse::Kind::Own) {
     if (down) drop_text_ = true;
     if (down && !repeat) Do(use.action);
@@ -113,7 +126,7 @@ void WindowPlatform::OnKey(const std::string& name, int plain_key, EditKey edit,
 }
 
 bool WindowPlatform::TakeDroppedText() {
-  // The key that made it did something else, or the records table is up.
+  // The key that made it did something else, or the records table or the settings are up.
   const bool drop = drop_text_ || overlay_.panel_shown();
   drop_text_ = false;
   return drop;
@@ -124,6 +137,10 @@ void WindowPlatform::OnText(const std::string& text) {
 }
 
 void WindowPlatform::OnMouseDown(Point at) {
+  if (settings_.open()) {
+    Settle(settings_.Tap(PanelLineAt(at.x, at.y, PanelLineHeight(painter_)), prefs_.prefs()));
+    return;
+  }
   WindowMessage m;
   m.type = WindowMessage::Type::MouseDown;
   m.x = at.x;
@@ -161,6 +178,7 @@ void WindowPlatform::Do(Action action) {
   const ChoiceChange change = ApplyAction(p, action, full_screen());
   if (!change.changed) return;
   if (!change.note.empty()) Note(change.note);
+  ShowSign(change.sign);
   switch (action) {
     case Action::Mute:
       ApplySound(p, pause_.paused());
@@ -187,12 +205,40 @@ void WindowPlatform::TakeScreenshot() {
   overlay.paused = false;
   screen_.Compose(*shown_, boxes_.View(caret_shown_), painter_, overlay);
   const std::string folder = ScreenshotFolder(PicturesFolder(), HomeFolder(), DefaultUserDataFolder());
-  Note(SaveScreenshot(files_, screen_.picture(), folder, ScreenshotStem()));
+  const std::string told = SaveScreenshot(files_, screen_.picture(), folder, ScreenshotStem());
+  Note(told);
   screen_.ChangeAll();  // what that compose changed never went to the screen
-  dirty_ = true;
+  ShowSign(ScreenshotSign(told));
   if (pause_.paused()) Present();
 }
 
+void WindowPlatform::ShowSign(std::string words) {
+  if (words.empty()) return;
+  overlay_.ShowSign(std::move(words), Now() + kSignMs);
+  dirty_ = true;
+}
+
+void WindowPlatform::OpenSettings() {
+  // Only over the title screen, and not over the records table.
+  if (!shown_ || in_race_ || overlay_.panel_shown() || !shown_->elements.Painted(Element::GameTitle).visible) return;
+  keys_.ReleaseAll();
+  settings_.Open();
+  Settle(SettingsChange{});
+}
+
+void WindowPlatform::Settle(const SettingsChange& change) {
+  Preferences& p = prefs_.prefs();
+  if (change.sound) ApplySound(p, pause_.paused());
+  if (change.full_screen) SetFullScreen(p.full_screen);
+  if (change.scaling) SetScaling(p.scaling);
+  if (change.full_screen || change.scaling) exposed_ = true;
+  if (change.changed) SavePreferences();
+  std::vector<std::string> lines;
+  if (settings_.open()) lines = settings_.Lines(p);
+  overlay_.ShowPanel(std::move(lines), settings_.pick());
+  dirty_ = true;
+  if (shown_) Present();
+}
 
 // ---- The window ----------------------------------------------------------------------
 
@@ -205,6 +251,10 @@ void WindowPlatform::Repaint(const ShownWindow& shown, Element which) {
     queue_.KeepTyping(false);
     in_race_ = true;
     overlay_.RaceBegun();
+    if (settings_.open()) {
+      settings_.Close();
+      overlay_.ShowPanel({}, -1);
+    }
     // The hints have been seen once a race has been run.
     prefs_.prefs().title_hints = false;
   }
@@ -308,6 +358,7 @@ void WindowPlatform::PumpIfDue() {
 void WindowPlatform::Pump() {
   last_pump_ = Now();
   PumpDevices();
+  if (overlay_.SignEnds(Now())) dirty_ = exposed_ = true;
   // An uncovered window is drawn again at once, even in the middle of a race; the
   // game's own repaints are shown when it repaints the view or the window, or by the
   // main loop between ticks.

@@ -27,6 +27,7 @@
 #include "frontend/preferences.h"
 #include "frontend/race_pause.h"
 #include "frontend/screen_picture.h"
+#include "frontend/settings_screen.h"
 #include "frontend/text_painter.h"
 #include "frontend/window_messages.h"
 #include "platform/disk_files.h"
@@ -168,6 +169,11 @@ class WindowPlatform : public Platform {
   // A key bound to one of the front end's own actions was pressed.
   void Do(Action action);
   void TakeScreenshot();
+  void ShowSign(std::string words);
+  // F1 on the title screen: the settings screen over the view, taking every key.
+  void OpenSettings();
+  // Carries out what the settings screen changed, and shows it as it is now.
+  void Settle(const SettingsChange& change);
   Overlay CurrentOverlay() const;
   void NoteTimings();
   void NoteEndTimings();
@@ -184,6 +190,7 @@ class WindowPlatform : public Platform {
   RacePause pause_{keys_};
   VehicleMemory vehicle_;
   OverlayState overlay_;
+  SettingsScreen settings_;
 
   std::string program_folder_;
   // The game's window, from its first repaint on.
