@@ -148,7 +148,7 @@ TEST(VehicleMemory, TheRememberedVehicleIsOfferedOnceAndANewChoiceRemembered) {
 
 TEST(TitleLineFor, WhatAReplayToldThenTheHintsUntilARaceIsRun) {
   Preferences p;
-  EXPECT_EQ(TitleLineFor("replay played as recorded", p), "replay played as recorded");
+  EXPECT_EQ(TitleLineFor("replay matches the race (1:23)", p), "replay matches the race (1:23)");
   EXPECT_EQ(TitleLineFor("", p), TitleHintLine(p.keys));
   p.title_hints = false;
   EXPECT_EQ(TitleLineFor("", p), "");
@@ -219,8 +219,8 @@ TEST(OverlayState, PausedTheLineAndTheTableAsTheWindowIsToDrawThem) {
   o.ShowReplayPaused(true);
   EXPECT_TRUE(o.Now(false, p).paused) << "a paused replay says so too";
   o.ShowReplayPaused(false);
-  o.ShowTitleLine("replay played as recorded");
-  EXPECT_EQ(o.Now(false, p).title_line, "replay played as recorded");
+  o.ShowTitleLine("replay matches the race (1:23)");
+  EXPECT_EQ(o.Now(false, p).title_line, "replay matches the race (1:23)");
   o.RaceBegun();
   p.title_hints = false;
   EXPECT_EQ(o.Now(false, p).title_line, "");
