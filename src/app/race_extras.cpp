@@ -75,9 +75,26 @@ void RaceExtras::Start(Kelto1& game, const std::string& ghost_file) {
   FollowBest();
 }
 
+std::string DistanceText(int64_t course_entries) {
+  const int64_t metres = std::max<int64_t>(0, course_entries) * kMetresPerCourseEntry;
+  if (metres < 1000) return std::to_string(metres) + " m";
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f km", static_cast<double>(metres) / 1000.0);
+  return text;
+}
+
+std::string AfterRaceLine(const RaceRecorder::Result& r) {
+  std::string line = "RANK " + std::to_string(r.race.rank) + "   " + std::to_string(r.race.places) +
+                     (r.race.places == 1 ? " PLACE   " : " PLACES   ") + DistanceText(r.race.distance);
+  if (r.new_best || r.place_in_records == 0u) return line + "   NEW BEST";
+  if (r.place_in_records) return line + "   NO. " + std::to_string(*r.place_in_records + 1) + " IN YOUR RECORDS";
+  return line;
+}
+
 void RaceExtras::AfterTick(const Kelto1& game) {
   if (game.recorder.races_ended() == races_seen_) return;
   races_seen_ = game.recorder.races_ended();
+  if (tell_result_ && game.recorder.last_result()) tell_result_(AfterRaceLine(*game.recorder.last_result()));
   if (!named_ghost_) FollowBest();
 }
 

@@ -147,6 +147,7 @@ int main() {
   kelto1::RaceExtras extras(platform);
   extras.TraceHere([] { side.MayBreak(); });
   extras.ghost().ShownWhen([&] { return platform.ghost_shown(); });
+  extras.OnRaceResult([&](const std::string& line) { platform.ShowTitleLine(line); });
   PageRecordsWindow records(platform);
   for (;;) {
     auto game = std::make_unique<kelto1::Kelto1>(extras.platform());

@@ -80,6 +80,7 @@ int RunWindowGame(int argc, char** argv, const WindowEdition& edition) {
   game->Form_Load();
   extras.Start(*game, command.ghost_file);
   extras.ghost().ShownWhen([&] { return platform->ghost_shown(); });
+  extras.OnRaceResult([&](const std::string& line) { platform->ShowTitleLine(line); });
   platform->PrepareSounds(game->sounds.SoundData);
   game->Repaint(Element::Window);  // the window appears once start-up is done
 

@@ -182,10 +182,12 @@ void WebPlatform::Repaint(const ShownWindow& shown, Element which) {
 
 namespace {
 
-// The title's line of keys is the desktop's; a page has no Esc to quit and its own keys
-// and buttons, so it shows a line of its own there, short enough for the notice's box.
+// The title's line of keys is the desktop's; a page has no Esc to quit, and on a touch
+// screen its buttons rather than keys, so it shows a line of its own there naming only
+// what the player has, short enough for the notice's box.
 constexpr const char* kDesktopKeysLine = "Arrows steer";
-constexpr const char* kPageNotice = "Ctrl or START starts  Alt or GAS accelerates  (C) 2026 Kelto1";
+constexpr const char* kPageNotice = "Arrows steer  Alt accelerates  Ctrl starts  (C) 2026 Kelto1";
+constexpr const char* kTouchNotice = "START starts  GAS accelerates  (C) 2026 Kelto1";
 
 bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
@@ -195,9 +197,10 @@ void WebPlatform::Present() {
   if (!shown_) return;
   const ElementState& notice = shown_->elements.Painted(Element::COMMENT);
   const bool keys_line = notice.visible && StartsWith(notice.text, kDesktopKeysLine);
+  const char* page_notice = touch_ ? kTouchNotice : kPageNotice;
   if (keys_line) {
     WindowElements elements = shown_->elements;
-    elements.PaintedForEdit(Element::COMMENT).text = kPageNotice;
+    elements.PaintedForEdit(Element::COMMENT).text = page_notice;
     screen_.Compose(ShownWindow{elements, shown_->view, shown_->logo, shown_->frame_delay_ms}, BoxView{}, painter_,
                     CurrentOverlay());
   } else {
@@ -215,7 +218,7 @@ void WebPlatform::Present() {
   k1_report("delay", shown_->elements.Painted(Element::Gamewait).text.c_str());
   k1_report("delay_held", shown_->elements[Element::Gamewait].text.c_str());  // as the game holds it
   k1_report("car", shown_->elements[Element::CarSel].text.c_str());
-  k1_report("notice", !notice.visible ? "" : keys_line ? kPageNotice : notice.text.c_str());
+  k1_report("notice", !notice.visible ? "" : keys_line ? page_notice : notice.text.c_str());
   k1_report("paused", keys_.pause().paused() ? "1" : "0");
   const Overlay overlay = CurrentOverlay();
   k1_report("panel", std::to_string(overlay.panel.size()).c_str());

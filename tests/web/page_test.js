@@ -144,6 +144,8 @@ async function canvasRect(page) {
   });
   check('the title\'s line fits its box', ink.first > 122 && ink.last < 615, JSON.stringify(ink));
   check('the title\'s line names the page\'s keys, not Esc', /\(C\) 2026 Kelto1$/.test(s.notice) && !/Esc/.test(s.notice), s.notice);
+  check('at a desk the title\'s line names keys only: Arrows steer, no START or GAS',
+        /^Arrows steer/.test(s.notice) && !/START|GAS/.test(s.notice), s.notice);
 
   // The title's hints (its dim grey line below the notice), counted in the picture.
   const hintInk = await page.evaluate(() => {
