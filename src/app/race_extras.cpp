@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "app/command_line.h"
+#include "frontend/notice_line.h"
 #include "replay/replay_file.h"
 #include "shell/kelto1.h"
 
@@ -32,6 +33,16 @@ std::shared_ptr<const GhostTracing> GhostOf(FileStore& files, const std::string&
 
 }  // namespace
 
+std::string EscapedLines(const std::string& text) {
+  std::string out;
+  for (size_t start = 0; start < text.size();) {
+    const size_t end = std::min(text.find('\n', start), text.size());
+    out += EscapedForOneLine(text.substr(start, end - start)) + "\n";
+    start = end + 1;
+  }
+  return out;
+}
+
 std::string LocalTimeText() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -50,11 +61,11 @@ int PrintRecords(FileStore& files, const std::string& program_folder, const std:
   RecordsKeeper keeper(files, folder, LocalTimeText);
   const DecodedRecords loaded = keeper.Load();
   for (const std::string& problem : loaded.problems)
-    std::fprintf(stderr, "kelto1: %s %s\n", keeper.table_path().c_str(), problem.c_str());
+    std::fprintf(stderr, "%s\n", EscapedForOneLine("kelto1: " + keeper.table_path() + " " + problem).c_str());
   // The table's path as the player's system writes it: on Windows with backslashes only.
   std::string path = keeper.table_path();
   if (kOnWindows) std::replace(path.begin(), path.end(), '/', '\\');
-  std::fputs(RecordsListing(loaded.table, path).c_str(), stdout);
+  std::fputs(EscapedLines(RecordsListing(loaded.table, path)).c_str(), stdout);
   return 0;
 }
 
@@ -62,6 +73,7 @@ void RaceExtras::Start(Kelto1& game, const std::string& ghost_file) {
   overlay_.Follow(game);
   if (!game.SettingsPath.empty()) {
     records_.emplace(overlay_.Files(), FolderOf(game.SettingsPath), LocalTimeText);
+    records_->RemoveUnfinishedSaves();
     game.recorder.set_records(&*records_);
   }
   races_seen_ = game.recorder.races_ended();

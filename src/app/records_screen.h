@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/key_state.h"
 #include "platform/platform.h"
 
 namespace kelto1 {
@@ -39,7 +40,12 @@ class RecordsWindow {
 // Between the title screen's ticks, in every edition: F2 replays the last race, F3 shows
 // the records table. Asked every pass, so that a press made during a race is used up
 // before the title screen shows.
-void TitleScreenKeys(RecordsWindow& window, Kelto1& game, RecordsKeeper* records);
+// F2 and F3 act once a press: a replay refused, or a table shown, is not tried again
+// while the key is still held.
+struct TitleScreenPresses {
+  PressOnce f2, f3;
+};
+void TitleScreenKeys(RecordsWindow& window, Kelto1& game, RecordsKeeper* records, TitleScreenPresses& presses);
 
 // Shows the table until the player leaves it. records: none shows an empty table.
 void ShowRecords(RecordsWindow& window, Kelto1& game, RecordsKeeper* records);

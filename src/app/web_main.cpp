@@ -16,6 +16,7 @@
 #include "app/race_extras.h"
 #include "app/records_screen.h"
 #include "app/replay_viewer.h"
+#include "frontend/key_state.h"
 #include "shell/kelto1.h"
 #include "shell/numbers.h"
 #include "web/page_calls.h"
@@ -172,9 +173,10 @@ int main() {
         told = true;
       }
     };
+    kelto1::TitleScreenPresses presses;
     while (!platform.ended()) {
       platform.BetweenTicks(*game);
-      kelto1::TitleScreenKeys(records, *game, extras.records());
+      kelto1::TitleScreenKeys(records, *game, extras.records(), presses);
       const uint32_t now = platform.GetTickCount();
       if (static_cast<int32_t>(next_tick - now) > 0) {
         // Half of the wait goes to the work on the side, the rest to the browser.

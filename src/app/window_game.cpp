@@ -85,10 +85,11 @@ int RunWindowGame(int argc, char** argv, const WindowEdition& edition) {
   game->Repaint(Element::Window);  // the window appears once start-up is done
 
   WindowRecords records(*platform);
+  TitleScreenPresses presses;
   uint64_t next_tick = platform->Now() + kTimerMs;
   while (!platform->ended()) {
     platform->HandleEvents(*game);
-    TitleScreenKeys(records, *game, extras.records());
+    TitleScreenKeys(records, *game, extras.records(), presses);
     const uint64_t now = platform->Now();
     if (now < next_tick) {
       platform->WaitForEvents(next_tick);

@@ -25,7 +25,7 @@ KeyUse UseOfKey(const KeyBindings& keys, std::string_view key_name, bool typing)
   return use;
 }
 
-ChoiceChange ApplyAction(Preferences& p, Action action, bool full_screen_now) {
+ChoiceChange ApplyAction(Preferences& p, Action action, bool full_screen_now, ScaleMode shown_now) {
   ChoiceChange c;
   switch (action) {
     case Action::Mute:
@@ -38,7 +38,7 @@ ChoiceChange ApplyAction(Preferences& p, Action action, bool full_screen_now) {
       c.sign = p.full_screen ? "FULL SCREEN" : "WINDOW";
       break;
     case Action::Scaling:
-      p.scaling = p.scaling == ScaleMode::Whole ? ScaleMode::Sharp : ScaleMode::Whole;
+      p.scaling = shown_now == ScaleMode::Sharp ? ScaleMode::Whole : ScaleMode::Sharp;
       c.sign = p.scaling == ScaleMode::Sharp ? "SHARP FIT" : "WHOLE PIXELS";
       break;
     case Action::Ghost:

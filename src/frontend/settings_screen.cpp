@@ -112,7 +112,7 @@ SettingsChange SettingsScreen::Change(int row, int step, Preferences& p) {
       c.sound = true;
       break;
     case kScaling:
-      p.scaling = p.scaling == ScaleMode::Whole ? ScaleMode::Sharp : ScaleMode::Whole;
+      p.scaling = p.scaling == ScaleMode::Sharp ? ScaleMode::Whole : ScaleMode::Sharp;
       c.scaling = true;
       break;
     case kFullScreen:
@@ -170,7 +170,9 @@ std::vector<std::string> SettingsScreen::Lines(const Preferences& p) const {
       "MUSIC VOLUME\t" + std::to_string(p.music_volume) + " %",
       "EFFECTS VOLUME\t" + std::to_string(p.effects_volume) + " %",
       "SOUND\t" + on_off(!p.muted),
-      "SCALING\t" + std::string(p.scaling == ScaleMode::Sharp ? "SHARP FIT" : "WHOLE PIXELS"),
+      "SCALING\t" + std::string(p.scaling == ScaleMode::Sharp   ? "SHARP FIT"
+                                 : p.scaling == ScaleMode::Whole ? "WHOLE PIXELS"
+                                                                 : "AUTO"),
       "FULL SCREEN\t" + on_off(p.full_screen),
       "GHOST\t" + std::string(p.ghost ? "SHOWN" : "HIDDEN"),
       "TITLE HINTS\t" + std::string(p.title_hints ? "SHOWN" : "HIDDEN"),

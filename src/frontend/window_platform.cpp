@@ -103,6 +103,7 @@ void WindowPlatform::OnKey(const std::string& name, int plain_key, EditKey edit,
     return;
   }
   if (use.kind == KeyUse::Kind::Own) {
+    if (down && !repeat) timings_.KeyDown(false, false, !in_race_, at);
     if (down) drop_text_ = true;
     if (down && !repeat) Do(use.action);
     return;
@@ -115,9 +116,8 @@ void WindowPlatform::OnKey(const std::string& name, int plain_key, EditKey edit,
     if (down && vkey == vk::kEscape) keys_.Press(vkey);
     else if (down) pause_.Press(vkey);
     else pause_.Release(vkey);
-    if (down && !repeat && vkey == vk::kControl) ctrl_pressed_at_ = at;
-    if (down && vkey == vk::kEscape && end_asked_at_ == 0) end_asked_at_ = at;
   }
+  if (down && !repeat) timings_.KeyDown(vkey == vk::kControl, vkey == vk::kEscape, !in_race_, at);
   if (overlay_.panel_shown()) return;  // the records table takes the keys, not the boxes
   WindowMessage m;
   m.type = down ? WindowMessage::Type::KeyDown : WindowMessage::Type::KeyUp;
@@ -161,7 +161,7 @@ void WindowPlatform::OnFocusLost() {
 
 void WindowPlatform::OnCloseRequested(uint64_t at) {
   close_requested_ = true;
-  if (end_asked_at_ == 0) end_asked_at_ = at;
+  timings_.EndRequested(at);
 }
 
 void WindowPlatform::Do(Action action) {
@@ -175,7 +175,7 @@ void WindowPlatform::Do(Action action) {
     return;
   }
   // The window manager may carry full screen out later: the choice is what was asked.
-  const ChoiceChange change = ApplyAction(p, action, full_screen());
+  const ChoiceChange change = ApplyAction(p, action, full_screen(), shown_mode());
   if (!change.changed) return;
   if (!change.note.empty()) Note(change.note);
   ShowSign(change.sign);
@@ -301,18 +301,12 @@ void WindowPlatform::EndProgram() {
 
 void WindowPlatform::NoteTimings() {
   const ElementState& banner = shown_->elements.Painted(Element::GETREADY);
-  const bool shown = banner.visible && banner.text == "PLAYER 1 GET READY";
-  if (!banner_on_screen_ && shown) banner_shown_at_ = last_present_;
-  if (banner_on_screen_ && !shown && ctrl_pressed_at_ != 0)
-    Note("kelto1: timings: GET READY banner on screen " + std::to_string(banner_shown_at_ - ctrl_pressed_at_) +
-         " ms after Ctrl, gone " + std::to_string(last_present_ - ctrl_pressed_at_) + " ms after Ctrl");
-  banner_on_screen_ = shown;
+  const std::string line = timings_.Banner(banner.visible && banner.text == "PLAYER 1 GET READY", last_present_);
+  if (!line.empty()) Note(line);
 }
 
 void WindowPlatform::NoteEndTimings() {
-  if (end_asked_at_ != 0)
-    Note("kelto1: timings: settings saved and the game ended " + std::to_string(Now() - end_asked_at_) +
-         " ms after the request to end");
+  if (const std::string ended = timings_.Ended(Now()); !ended.empty()) Note(ended);
   const uint64_t elapsed = Now() - first_view_at_;
   const uint64_t processor_at_end = ProcessorMs();
   if (views_ < 2 || elapsed == 0 || processor_at_end == 0) return;
@@ -322,7 +316,7 @@ void WindowPlatform::NoteEndTimings() {
                 "kelto1: timings: %llu race views in %.1f s, %.1f a second; %.1f s of processor time, %.0f %% of one core",
                 static_cast<unsigned long long>(views_ - 1), elapsed / 1000.0, (views_ - 1) * 1000.0 / elapsed,
                 processor / 1000.0, processor * 100.0 / elapsed);
-  Note(line);
+  Note(line + PictureCost());
 }
 
 bool WindowPlatform::CaretOn() const {

@@ -29,6 +29,7 @@
 #include "frontend/screen_picture.h"
 #include "frontend/settings_screen.h"
 #include "frontend/text_painter.h"
+#include "frontend/timing_notes.h"
 #include "frontend/window_messages.h"
 #include "platform/disk_files.h"
 #include "platform/platform.h"
@@ -105,6 +106,10 @@ class WindowPlatform : public Platform {
   virtual bool full_screen() const = 0;
   virtual void SetFullScreen(bool on) = 0;
   virtual void SetScaling(ScaleMode mode) = 0;
+  // The scaling shown now (ShownMode of the choice, the window and full screen).
+  virtual ScaleMode shown_mode() const = 0;
+  // What the timings' last line adds about the picture's own cost (empty: nothing).
+  virtual std::string PictureCost() const { return {}; }
   // The sound's levels as the choices have them, held while the race is paused.
   virtual void ApplySound(const Preferences& prefs, bool race_paused) = 0;
   // The player's pictures folder and home folder, where screenshots go (empty: none).
@@ -148,6 +153,7 @@ class WindowPlatform : public Platform {
   // Presents the picture now: composed, then handed to ShowPicture.
   void Present();
   void MarkDirty() { dirty_ = true; }
+  bool dirty() const { return dirty_; }
   // The folder the program was started from, where its sounds and tune are.
   void SetProgramFolder(std::string folder) { program_folder_ = std::move(folder); }
   // Starts the timing lines (KELTO1_TIMINGS).
@@ -210,10 +216,7 @@ class WindowPlatform : public Platform {
   // race; at the end how long it took after Escape or the request to close, and how many
   // race views were shown a second with how much of a processor core.
   bool tell_timings_ = false;
-  bool banner_on_screen_ = false;
-  uint64_t ctrl_pressed_at_ = 0;
-  uint64_t banner_shown_at_ = 0;
-  uint64_t end_asked_at_ = 0;  // Escape or a close request first seen
+  TimingNotes timings_;
   uint64_t last_present_ = 0;
   uint64_t views_ = 0;
   uint64_t first_view_at_ = 0;

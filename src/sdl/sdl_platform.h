@@ -68,6 +68,7 @@ class SdlPlatform final : public WindowPlatform {
   bool full_screen() const override { return video_.fullscreen(); }
   void SetFullScreen(bool on) override { video_.SetFullscreen(on); }
   void SetScaling(ScaleMode mode) override { video_.SetScaleMode(mode); }
+  ScaleMode shown_mode() const override { return video_.shown_mode(); }
   void ApplySound(const Preferences& prefs, bool race_paused) override;
   std::string PicturesFolder() override;
   std::string HomeFolder() override;

@@ -79,7 +79,7 @@ void WebPlatform::Do(Action action) {
   if (action == Action::Pause && in_race_) SetPaused(!keys_.pause().paused());
   // The browser's own window is the page's full screen and scaling.
   if (action != Action::Mute && action != Action::Ghost) return;
-  const ChoiceChange change = ApplyAction(prefs_, action, false);
+  const ChoiceChange change = ApplyAction(prefs_, action, false, prefs_.scaling);
   if (!change.note.empty()) Note(change.note);
   if (action == Action::Mute) ApplyVolumes();
   SaveChoices();

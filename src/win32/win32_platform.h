@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "frontend/scaling.h"
+#include "frontend/sharp_scaler.h"
 #include "frontend/text_painter.h"
 #include "frontend/window_platform.h"
 #include "platform/music_commands.h"
@@ -56,11 +57,11 @@ class Win32Platform final : public WindowPlatform {
   friend struct WindowEvents;  // the window procedure, in the source file
   intptr_t Handle(unsigned message, uintptr_t w, intptr_t l);
   bool Key(unsigned message, uintptr_t w, intptr_t l);
-  void PaintTo(void* dc);
+  // The picture's changes since the last paint, at its fit on black; all of it with
+  // `all` (the window was uncovered).
+  void PaintTo(void* dc, bool all);
   void ClientSize(int& width, int& height) const;
   Point ToPicture(intptr_t l) const;
-  // The picture made Sharp's way: enlarged by whole pixels, then smoothed to its place.
-  void PaintSharply(void* dc, const Rect& at, int prescale);
   void SleepAtMost(uint32_t ms);
   bool PadPosition(JoyPosition& position);
 
@@ -73,6 +74,8 @@ class Win32Platform final : public WindowPlatform {
   bool full_screen() const override { return full_screen_; }
   void SetFullScreen(bool on) override;
   void SetScaling(ScaleMode mode) override;
+  ScaleMode shown_mode() const override;
+  std::string PictureCost() const override;
   void ApplySound(const Preferences& prefs, bool race_paused) override;
   std::string PicturesFolder() override;
   uint64_t ProcessorMs() override;
@@ -86,10 +89,9 @@ class Win32Platform final : public WindowPlatform {
   int windowed_[4] = {};  // where the window was before full screen: left, top, width, height
   bool full_screen_ = false;
   bool timer_period_set_ = false;
-  // The sharp fit's enlarged picture, kept between paints (a memory DC and its bitmap).
-  void* sharp_dc_ = nullptr;
-  void* sharp_bitmap_ = nullptr;
-  int sharp_prescale_ = 0;
+  // The picture at its fit, whole factors or the sharp fit, sent to the window at 1:1.
+  FittedPicture fitted_;
+  uint64_t picture_us_ = 0, pictures_ = 0;  // wall time of the pictures sent, for the timings
   // XInputGetState, once looked for (nullptr: Windows has no XInput).
   void (*pad_state_)() = nullptr;
   bool pad_looked_for_ = false;

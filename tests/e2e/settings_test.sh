@@ -38,7 +38,9 @@ xdotool key ctrl
 xdotool key Return
 xdotool key a
 await_prefs 'steer_left = A' "A was not bound for steering left"
-grep -qx 'brake = LeftCtrl RightCtrl' "$prefs" || fail "the brake lost its keys"
+# kelto1.ini holds the choices that differ from the defaults: the brake, untouched, has no
+# line, or the line it always had.
+! grep -q '^brake' "$prefs" || grep -qx 'brake = LeftCtrl RightCtrl' "$prefs" || fail "the brake lost its keys"
 grep -q 'LeftCtrl' <(grep '^steer_left' "$prefs") && fail "Ctrl, the brake's key, was taken for steering"
 xdotool key Escape
 await "the settings gone after Escape" "${panel[@]}" none

@@ -60,6 +60,7 @@ class ScriptedEdition final : public WindowPlatform {
   bool full_screen() const override { return false; }
   void SetFullScreen(bool) override {}
   void SetScaling(ScaleMode) override { ++scalings; }
+  ScaleMode shown_mode() const override { return ScaleMode::Whole; }
   void ApplySound(const Preferences&, bool) override { ++sound_changes; }
   std::string PicturesFolder() override { return folder_ + "/pictures"; }
 
