@@ -148,6 +148,8 @@ int main() {
   kelto1::RaceExtras extras(platform);
   extras.TraceHere([] { side.MayBreak(); });
   extras.ghost().ShownWhen([&] { return platform.ghost_shown(); });
+  extras.OnRaceResult([&](const std::string& line) { platform.ShowTitleLine(line); });
+  PageRecordsWindow records(platform);
   for (;;) {
     auto game = std::make_unique<kelto1::Kelto1>(extras.platform());
     g_boxes = game.get();
@@ -171,22 +173,10 @@ int main() {
         told = true;
       }
     };
-    // F2 and F3 act once a press: a replay refused, or a table shown, is not tried again
-    // while the key is still held.
-    kelto1::PressOnce f2, f3;
+    kelto1::TitleScreenPresses presses;
     while (!platform.ended()) {
       platform.BetweenTicks(*game);
-      // Asked every pass, as on the desktop, so that a press made during a race is used
-      // up before the title screen shows.
-      if (f2.Pressed(platform.GetAsyncKeyState(kelto1::vk::kF2)) && game->window[kelto1::Element::GameTitle].visible) {
-        const kelto1::WatchResult watched =
-            kelto1::ReplayFromTitle(platform, *game, [&](bool paused) { platform.ShowReplayPaused(paused); });
-        if (watched.played && !watched.diverged) platform.ShowTitleLine(watched.line);
-      }
-      if (f3.Pressed(platform.GetAsyncKeyState(kelto1::vk::kF3)) && game->window[kelto1::Element::GameTitle].visible) {
-        PageRecordsWindow window(platform);
-        kelto1::ShowRecords(window, *game, extras.records());
-      }
+      kelto1::TitleScreenKeys(records, *game, extras.records(), presses);
       const uint32_t now = platform.GetTickCount();
       if (static_cast<int32_t>(next_tick - now) > 0) {
         // Half of the wait goes to the work on the side, the rest to the browser.

@@ -143,12 +143,16 @@ ReplayOutcome ReplayPlayer::Play() {
   return out;
 }
 
+std::string RaceClock(long frames) {
+  const long seconds = std::max(0L, frames) / kRaceFramesPerSecond;
+  const long s = seconds % 60;
+  return std::to_string(seconds / 60) + (s < 10 ? ":0" : ":") + std::to_string(s);
+}
+
 std::string DescribeOutcome(const ReplayOutcome& o) {
-  if (o.stopped) return "replay left at frame " + std::to_string(o.frames);
-  if (o.diverged)
-    return "the replay no longer plays as recorded (it differs from frame " + std::to_string(o.diverged_frame) +
-           " on)";
-  return "replay played as recorded (" + std::to_string(o.frames) + " frames)";
+  if (o.stopped) return "replay left at " + RaceClock(o.frames);
+  if (o.diverged) return "replay differs from the race at " + RaceClock(o.diverged_frame);
+  return "replay matches the race (" + RaceClock(o.frames) + ")";
 }
 
 }  // namespace kelto1

@@ -110,6 +110,12 @@ class ReplayPlayer {
 };
 
 // One line about how a playback ended, for a person.
+// How it went in the player's words, with the race's time (minutes:seconds), never frames:
+// "replay matches the race (1:23)", "replay differs from the race at 0:42", "replay left
+// at 0:10".
 std::string DescribeOutcome(const ReplayOutcome& outcome);
+// A race's frames are shown sixty a second: the race's time after `frames` of them, "1:23".
+inline constexpr long kRaceFramesPerSecond = 60;
+std::string RaceClock(long frames);
 
 }  // namespace kelto1
