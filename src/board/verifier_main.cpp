@@ -42,7 +42,7 @@ std::string Outcome(int result) {
 // A file opened and a connection made from inside the sandbox, as a verifier broken into
 // by a replay would try.
 void PlantedEscapes(int argc, char** argv, kelto1::board::Verdict& v) {
-  for (int i = 1; i + 1 < argc; i += 2) {
+  for (int i = 1; i + 1 < argc; ++i) {
     const std::string what = argv[i], target = argv[i + 1];
     if (what == "--plant-open") {
       const int fd = open(target.c_str(), O_RDONLY);
@@ -77,7 +77,13 @@ void PlantedEscapes(int argc, char** argv, kelto1::board::Verdict& v) {
 
 int main([[maybe_unused]] int argc, [[maybe_unused]] char** argv) {
   std::string error;
-  if (!kelto1::board::EnterVerifierSandbox(error)) {
+  bool sandbox = true;
+#ifdef KELTO1_PLANT_ESCAPES
+  // The test's control: the same escapes without the filter, to see that they work.
+  for (int i = 1; i < argc; ++i)
+    if (std::string(argv[i]) == "--plant-without-sandbox") sandbox = false;
+#endif
+  if (sandbox && !kelto1::board::EnterVerifierSandbox(error)) {
     Say("verdict=refused reason=" + kelto1::board::PercentEncode("no sandbox: " + error) +
         " rank=0 places=0 distance=0 frames=0 delay=0 rules=0 random=0 fresh_start=0 diverged=0");
     return 0;
