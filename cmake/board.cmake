@@ -5,6 +5,7 @@ pkg_check_modules(KELTO1_SQLITE REQUIRED IMPORTED_TARGET sqlite3)
 pkg_check_modules(KELTO1_SODIUM REQUIRED IMPORTED_TARGET libsodium)
 pkg_check_modules(KELTO1_SECCOMP REQUIRED IMPORTED_TARGET libseccomp)
 pkg_check_modules(KELTO1_ICU REQUIRED IMPORTED_TARGET icu-uc)
+pkg_check_modules(KELTO1_PQXX REQUIRED IMPORTED_TARGET libpqxx)
 find_package(nlohmann_json 3 REQUIRED)
 find_package(prometheus-cpp REQUIRED COMPONENTS core)
 find_package(Threads REQUIRED)
@@ -19,9 +20,9 @@ add_executable(kelto1-board-verifier src/board/verifier_main.cpp)
 target_link_libraries(kelto1-board-verifier PRIVATE kelto1_board_verify)
 
 add_library(kelto1_board STATIC
-  src/board/sqlite_store.cpp src/board/identity.cpp src/board/challenge.cpp src/board/metrics.cpp
+  src/board/sqlite_store.cpp src/board/pg_store.cpp src/board/identity.cpp src/board/challenge.cpp src/board/metrics.cpp
   src/board/workers.cpp src/board/server.cpp src/board/client.cpp src/board/bench.cpp)
-target_link_libraries(kelto1_board PUBLIC kelto1_board_verify PkgConfig::KELTO1_HTTPLIB PkgConfig::KELTO1_SQLITE PkgConfig::KELTO1_SODIUM
+target_link_libraries(kelto1_board PUBLIC kelto1_board_verify PkgConfig::KELTO1_HTTPLIB PkgConfig::KELTO1_SQLITE PkgConfig::KELTO1_PQXX PkgConfig::KELTO1_SODIUM
   PkgConfig::KELTO1_ICU nlohmann_json::nlohmann_json prometheus-cpp::core Threads::Threads)
 add_executable(kelto1-board src/board/board_main.cpp)
 target_link_libraries(kelto1-board PRIVATE kelto1_board)

@@ -566,6 +566,8 @@ class SqliteStore final : public Store {
 
 std::unique_ptr<Store> OpenStore(const std::string& url, std::string& error) {
   std::string path = url;
+  if (url.rfind("postgresql://", 0) == 0 || url.rfind("postgres://", 0) == 0)
+    return OpenPostgresStore(url, 8, error);
   if (url.rfind("sqlite:", 0) == 0) {
     path = url.substr(7);
   } else if (url.find("://") != std::string::npos) {

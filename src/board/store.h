@@ -159,5 +159,7 @@ class Store {
 // Opens the store a --database URL names: "sqlite:PATH" (or a bare path). Nothing, with
 // one line in error, for a URL no store here can open.
 std::unique_ptr<Store> OpenStore(const std::string& url, std::string& error);
+// The PostgreSQL store ("postgresql://..."), with a pool of that many connections.
+std::unique_ptr<Store> OpenPostgresStore(const std::string& url, size_t connections, std::string& error);
 
 }  // namespace kelto1::board
