@@ -44,6 +44,9 @@ struct BoardConfig {
 
 int64_t NowMs();
 
+// A verifying process not heard from for this long is taken to be gone.
+constexpr int64_t kVerifierSilenceMs = 10000;
+
 class Board {
  public:
   Board(BoardConfig config, std::unique_ptr<Store> store);

@@ -44,7 +44,8 @@ const char* const kUsage = R"(usage:
   kelto1-board log [--database URL]                               the hosts' log
   kelto1-board reverify [--database URL] [verifier options]       every entry again, with this build
   kelto1-board backup OUT [--database URL]                        an online copy of the database
-  kelto1-board migrate [--database URL]                           bring the schema up to date
+  kelto1-board migrate [--dry-run] [--database URL]               bring the schema up to date (or tell how)
+  kelto1-board restore BACKUP [--database URL]                    put a backup back into a new store
   kelto1-board challenge [--day YYYY-MM-DD]                       the day's start and vehicle
   kelto1-board bench --replay FILE [--replay FILE]...             figures (see README)
 options:
@@ -74,6 +75,7 @@ struct Args {
   std::vector<std::string> positional;
   std::map<std::string, std::string> single;  // --board, --name, --key, --table, ...
   std::vector<std::string> replays;           // bench's --replay
+  bool dry_run = false;                       // migrate's --dry-run
 };
 
 long Whole(const std::string& flag, const std::string& text, long low, long high) {
@@ -134,6 +136,7 @@ Args Parse(int argc, char** argv) {
     else if (f == "--board" || f == "--name" || f == "--key" || f == "--ticket" || f == "--table" ||
              f == "--vehicle" || f == "--rules" || f == "--day" || f == "--note")
       a.single[f.substr(2)] = value();
+    else if (f == "--dry-run") a.dry_run = true;
     else if (!f.empty() && f[0] == '-') Usage("unknown option " + f);
     else a.positional.push_back(f);
   }
@@ -142,9 +145,9 @@ Args Parse(int argc, char** argv) {
   return a;
 }
 
-std::unique_ptr<Store> Open(const Args& a) {
+std::unique_ptr<Store> Open(const Args& a, bool migrate = true) {
   std::string error;
-  auto store = OpenStore(a.config.database, error);
+  auto store = OpenStore(a.config.database, error, migrate);
   if (!store) {
     std::fprintf(stderr, "kelto1-board: %s\n", error.c_str());
     std::exit(2);
@@ -189,6 +192,22 @@ int RunBoard(const Args& a, bool http, bool verifiers) {
     std::fprintf(stderr, "kelto1-board: cannot listen on %s:%d\n", a.config.host.c_str(), a.config.port);
     return 2;
   }
+  return 0;
+}
+
+// Tells what the schema's migrations will do before doing it (--dry-run: only tells).
+int MigrateStore(const Args& a) {
+  auto store = Open(a, false);
+  const int before = store->SchemaVersion();
+  const std::vector<std::string> pending = store->PendingMigrations();
+  if (pending.empty()) {
+    std::printf("kelto1-board: schema version %d, up to date\n", before);
+    return 0;
+  }
+  std::printf("kelto1-board: schema version %d; %s:\n", before, a.dry_run ? "would apply" : "applying");
+  for (const std::string& step : pending) std::printf("  %s\n", step.c_str());
+  if (a.dry_run) return 0;
+  std::printf("kelto1-board: schema version %d\n", store->Migrate());
   return 0;
 }
 
@@ -329,8 +348,15 @@ int main(int argc, char** argv) {
     std::printf("kelto1-board: backed up to %s\n", a.positional[0].c_str());
     return 0;
   }
-  if (c == "migrate") {
-    std::printf("kelto1-board: schema version %d\n", Open(a)->Migrate());
+  if (c == "migrate") return MigrateStore(a);
+  if (c == "restore") {
+    if (a.positional.size() != 1) Usage("restore takes the backup to put back");
+    std::string error;
+    if (!Open(a, false)->Restore(a.positional[0], error)) {
+      std::fprintf(stderr, "kelto1-board: restore failed: %s\n", error.c_str());
+      return 1;
+    }
+    std::printf("kelto1-board: restored %s\n", a.positional[0].c_str());
     return 0;
   }
   if (c == "challenge") {

@@ -23,9 +23,8 @@ extern char** environ;
 namespace kelto1::board {
 namespace {
 
-const char* const kMigrations[] = {
-    // 1: players, race tickets, submissions, the queue, the tables and the hosts' log.
-    R"sql(
+const Migration kMigrations[] = {
+    {"players, race tickets, submissions, the queue, the tables and the hosts' log", R"sql(
 CREATE TABLE players(
   id BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY,
   key_hash TEXT NOT NULL UNIQUE,
@@ -83,7 +82,12 @@ CREATE TABLE admin_log(
   action TEXT NOT NULL,
   target TEXT NOT NULL,
   note TEXT NOT NULL);
-)sql",
+)sql"},
+    {"the verifiers' heartbeats, for health", R"sql(
+CREATE TABLE verifiers(
+  owner TEXT PRIMARY KEY,
+  seen_ms BIGINT NOT NULL);
+)sql"},
 };
 
 // Any one migrating process at a time, whichever machine it runs on.
@@ -193,7 +197,7 @@ class PgStore final : public Store {
         pqxx::work t(c);
         t.exec_params("SELECT pg_advisory_xact_lock($1)", kMigrationLock);
         if (VersionIn(t) >= v) continue;  // another process got there first
-        t.exec(kMigrations[v - 1]);
+        t.exec(kMigrations[v - 1].sql);
         t.exec_params(
             "INSERT INTO schema_migrations(version, applied_ms) "
             "VALUES($1, (extract(epoch FROM clock_timestamp()) * 1000)::bigint)",
@@ -202,6 +206,34 @@ class PgStore final : public Store {
       }
       pqxx::nontransaction t(c);
       return VersionIn(t);
+    });
+  }
+
+  std::vector<std::string> PendingMigrations() override {
+    const int version = SchemaVersion();
+    std::vector<std::string> out;
+    for (int v = version + 1; v <= static_cast<int>(std::size(kMigrations)); ++v)
+      out.push_back(std::to_string(v) + ": " + kMigrations[v - 1].what);
+    return out;
+  }
+
+  void Heartbeat(const std::string& owner, int64_t now_ms) override {
+    With([&](pqxx::connection& c) {
+      pqxx::work t(c);
+      t.exec_params(
+          "INSERT INTO verifiers(owner, seen_ms) VALUES($1, $2) ON CONFLICT(owner) DO UPDATE SET seen_ms = $2",
+          owner, now_ms);
+      // A verifier not heard of for an hour is gone for good.
+      t.exec_params("DELETE FROM verifiers WHERE seen_ms < $1", now_ms - 3600000);
+      t.commit();
+      return 0;
+    });
+  }
+
+  int VerifiersSince(int64_t since_ms) override {
+    return With([&](pqxx::connection& c) {
+      pqxx::nontransaction t(c);
+      return t.exec_params("SELECT COUNT(*) FROM verifiers WHERE seen_ms >= $1", since_ms)[0][0].as<int>();
     });
   }
 
@@ -511,6 +543,28 @@ class PgStore final : public Store {
     return true;
   }
 
+  // pg_restore puts the copy into a database that has no board's tables yet: the copy
+  // brings its own schema, and the migrations after it run once it is in.
+  bool Restore(const std::string& path, std::string& error) override {
+    if (SchemaVersion() > 0) {
+      error = "the database already holds a board; restore into a new one";
+      return false;
+    }
+    const std::string database = "--dbname=" + url_;
+    const char* argv[] = {"pg_restore", "--no-owner", "--exit-on-error", database.c_str(), path.c_str(), nullptr};
+    if (!RunProgram(argv)) {
+      error = "pg_restore could not put " + path + " back";
+      return false;
+    }
+    try {
+      Migrate();
+    } catch (const std::exception& e) {
+      error = e.what();
+      return false;
+    }
+    return true;
+  }
+
  private:
   // Runs a program found on PATH, without a shell, and tells whether it succeeded.
   static bool RunProgram(const char* const argv[]) {
@@ -614,10 +668,11 @@ class PgStore final : public Store {
 
 }  // namespace
 
-std::unique_ptr<Store> OpenPostgresStore(const std::string& url, size_t connections, std::string& error) {
+std::unique_ptr<Store> OpenPostgresStore(const std::string& url, size_t connections, std::string& error,
+                                         bool migrate) {
   try {
     auto store = std::make_unique<PgStore>(url, connections);
-    store->Migrate();
+    if (migrate) store->Migrate();
     return store;
   } catch (const std::exception& e) {
     std::string why = e.what();

@@ -269,8 +269,25 @@ bool Board::Serve() {
 
   svr.Get("/api/v1/health", [this](const httplib::Request& req, httplib::Response& res) {
     if (!OnlyParams(req, res, {})) return;
-    const size_t depth = store_->QueueDepth();
-    Reply(res, 200, {{"status", "ok"}, {"schema", store_->SchemaVersion()}, {"queue", depth}, {"rules", kRulesVersion}});
+    res.set_header("Cache-Control", "no-store");
+    size_t depth = 0;
+    int schema = 0, verifiers = 0;
+    try {
+      depth = store_->QueueDepth();
+      schema = store_->SchemaVersion();
+      verifiers = store_->VerifiersSince(NowMs() - kVerifierSilenceMs);
+    } catch (const std::exception&) {
+      return Reply(res, 503, {{"status", "down"}, {"store", "down"}});
+    }
+    // Submissions are taken while no verifier runs (they wait in the queue), so the board is
+    // up; "verifiers" tells the host whether anything is verifying them.
+    Reply(res, 200,
+          {{"status", "ok"},
+           {"store", "up"},
+           {"verifiers", verifiers},
+           {"schema", schema},
+           {"queue", depth},
+           {"rules", kRulesVersion}});
   });
 
   svr.Get("/metrics", [this](const httplib::Request&, httplib::Response& res) {

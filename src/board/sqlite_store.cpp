@@ -13,9 +13,8 @@ namespace kelto1::board {
 namespace {
 
 // The schema, one migration a step. A store at version N applies N+1 onwards.
-const char* const kMigrations[] = {
-    // 1: players, race tickets, submissions, the queue, the tables and the hosts' log.
-    R"sql(
+const Migration kMigrations[] = {
+    {"players, race tickets, submissions, the queue, the tables and the hosts' log", R"sql(
 CREATE TABLE players(
   id INTEGER PRIMARY KEY,
   key_hash TEXT NOT NULL UNIQUE,
@@ -73,7 +72,12 @@ CREATE TABLE admin_log(
   action TEXT NOT NULL,
   target TEXT NOT NULL,
   note TEXT NOT NULL);
-)sql",
+)sql"},
+    {"the verifiers' heartbeats, for health", R"sql(
+CREATE TABLE verifiers(
+  owner TEXT PRIMARY KEY,
+  seen_ms INTEGER NOT NULL);
+)sql"},
 };
 
 // A value bound to a statement's parameter.
@@ -210,13 +214,39 @@ class SqliteStore final : public Store {
     for (int v = VersionLocked() + 1; v <= count; ++v) {
       Transaction t(*this);
       if (VersionLocked() >= v) continue;  // another process got there first
-      Exec(kMigrations[v - 1]);
+      Exec(kMigrations[v - 1].sql);
       Statement(db_, "INSERT INTO schema_migrations(version, applied_ms) VALUES(?, strftime('%s','now') * 1000)")
           .Bind({int64_t{v}})
           .Step();
       t.Commit();
     }
     return VersionLocked();
+  }
+
+  std::vector<std::string> PendingMigrations() override {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> out;
+    for (int v = VersionLocked() + 1; v <= static_cast<int>(std::size(kMigrations)); ++v)
+      out.push_back(std::to_string(v) + ": " + kMigrations[v - 1].what);
+    return out;
+  }
+
+  void Heartbeat(const std::string& owner, int64_t now_ms) override {
+    std::lock_guard lock(mutex_);
+    Transaction t(*this);
+    Statement(db_, "INSERT INTO verifiers(owner, seen_ms) VALUES(?, ?) ON CONFLICT(owner) DO UPDATE SET seen_ms = ?")
+        .Bind({owner, now_ms, now_ms})
+        .Step();
+    // A verifier not heard of for an hour is gone for good.
+    Statement(db_, "DELETE FROM verifiers WHERE seen_ms < ?").Bind({now_ms - 3600000}).Step();
+    t.Commit();
+  }
+
+  int VerifiersSince(int64_t since_ms) override {
+    std::lock_guard lock(mutex_);
+    Statement s(db_, "SELECT COUNT(*) FROM verifiers WHERE seen_ms >= ?");
+    s.Bind({since_ms}).Step();
+    return static_cast<int>(s.Int(0));
   }
 
   std::optional<Player> CreatePlayer(const std::string& key_hash, const std::string& name,
@@ -485,21 +515,40 @@ class SqliteStore final : public Store {
       sqlite3_close_v2(to);
       return false;
     }
-    sqlite3_backup* b = sqlite3_backup_init(to, "main", db_, "main");
-    if (!b) {
-      error = sqlite3_errmsg(to);
-      sqlite3_close_v2(to);
-      return false;
-    }
-    int rc;
-    // A few pages a step, so that the board's writers get their turns between steps.
-    while ((rc = sqlite3_backup_step(b, 256)) == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
-      sqlite3_sleep(5);
-    sqlite3_backup_finish(b);
-    const bool ok = rc == SQLITE_DONE;
-    if (!ok) error = sqlite3_errmsg(to);
+    const bool ok = Copy(db_, to, error);
     sqlite3_close_v2(to);
     return ok;
+  }
+
+  bool Restore(const std::string& path, std::string& error) override {
+    {
+      std::lock_guard lock(mutex_);
+      if (VersionLocked() > 0) {
+        Statement held(db_, "SELECT COUNT(*) FROM submissions");
+        held.Step();
+        if (held.Int(0) > 0) {
+          error = "the store already holds submissions; restore into a new one";
+          return false;
+        }
+      }
+      sqlite3* from = nullptr;
+      if (sqlite3_open_v2(path.c_str(), &from, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        error = "cannot open " + path;
+        sqlite3_close_v2(from);
+        return false;
+      }
+      const bool ok = Copy(from, db_, error);
+      sqlite3_close_v2(from);
+      if (!ok) return false;
+    }
+    // A copy of an older board: its schema brought up to this one's.
+    try {
+      Migrate();
+    } catch (const std::exception& e) {
+      error = e.what();
+      return false;
+    }
+    return true;
   }
 
  private:
@@ -518,6 +567,22 @@ class SqliteStore final : public Store {
     SqliteStore& s_;
     bool done_ = false;
   };
+
+  // SQLite's online backup from one open database into another, a few pages a step, so
+  // that the board's writers get their turns between steps.
+  static bool Copy(sqlite3* from, sqlite3* to, std::string& error) {
+    sqlite3_backup* b = sqlite3_backup_init(to, "main", from, "main");
+    if (!b) {
+      error = sqlite3_errmsg(to);
+      return false;
+    }
+    int rc;
+    while ((rc = sqlite3_backup_step(b, 256)) == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+      sqlite3_sleep(5);
+    sqlite3_backup_finish(b);
+    if (rc != SQLITE_DONE) error = sqlite3_errmsg(to);
+    return rc == SQLITE_DONE;
+  }
 
   void Exec(const std::string& sql) {
     char* message = nullptr;
@@ -564,10 +629,10 @@ class SqliteStore final : public Store {
 
 }  // namespace
 
-std::unique_ptr<Store> OpenStore(const std::string& url, std::string& error) {
+std::unique_ptr<Store> OpenStore(const std::string& url, std::string& error, bool migrate) {
   std::string path = url;
   if (url.rfind("postgresql://", 0) == 0 || url.rfind("postgres://", 0) == 0)
-    return OpenPostgresStore(url, 8, error);
+    return OpenPostgresStore(url, 8, error, migrate);
   if (url.rfind("sqlite:", 0) == 0) {
     path = url.substr(7);
   } else if (url.find("://") != std::string::npos) {
@@ -597,7 +662,7 @@ std::unique_ptr<Store> OpenStore(const std::string& url, std::string& error) {
   }
   auto store = std::make_unique<SqliteStore>(db);
   try {
-    store->Migrate();
+    if (migrate) store->Migrate();
   } catch (const std::exception& e) {
     error = e.what();
     return nullptr;

@@ -99,6 +99,12 @@ struct TableQuery {
   int offset = 0, limit = 20;
 };
 
+// One step of a store's schema: what it does, and its SQL in the store's own words.
+struct Migration {
+  const char* what;
+  const char* sql;
+};
+
 class Store {
  public:
   virtual ~Store() = default;
@@ -106,6 +112,12 @@ class Store {
   // Applies the migrations not yet applied; returns the schema version now.
   virtual int Migrate() = 0;
   virtual int SchemaVersion() = 0;
+  // The migrations Migrate would apply, each as "N: what it does", in order.
+  virtual std::vector<std::string> PendingMigrations() = 0;
+
+  // Verifiers say they are alive every few seconds; health counts those heard lately.
+  virtual void Heartbeat(const std::string& owner, int64_t now_ms) = 0;
+  virtual int VerifiersSince(int64_t since_ms) = 0;
 
   // Players. CreatePlayer gives nothing when the name is taken.
   virtual std::optional<Player> CreatePlayer(const std::string& key_hash, const std::string& name,
@@ -154,12 +166,17 @@ class Store {
   // The figures of a race verified again; rules is the new build's.
   virtual void UpdateEntry(int64_t entry_id, const Verdict& v) = 0;
   virtual bool Backup(const std::string& path, std::string& error) = 0;
+  // Puts a copy made by Backup back, into a store that holds no submission yet.
+  virtual bool Restore(const std::string& path, std::string& error) = 0;
 };
 
 // Opens the store a --database URL names: "sqlite:PATH" (or a bare path). Nothing, with
 // one line in error, for a URL no store here can open.
-std::unique_ptr<Store> OpenStore(const std::string& url, std::string& error);
+// Migrations are applied on opening unless `migrate` is false (`kelto1-board migrate
+// --dry-run` looks before it leaps).
+std::unique_ptr<Store> OpenStore(const std::string& url, std::string& error, bool migrate = true);
 // The PostgreSQL store ("postgresql://..."), with a pool of that many connections.
-std::unique_ptr<Store> OpenPostgresStore(const std::string& url, size_t connections, std::string& error);
+std::unique_ptr<Store> OpenPostgresStore(const std::string& url, size_t connections, std::string& error,
+                                         bool migrate = true);
 
 }  // namespace kelto1::board

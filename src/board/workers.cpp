@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cstdio>
 
+#include <unistd.h>
+
 #include "board/board.h"
 #include "board/challenge.h"
 #include "board/identity.h"
@@ -38,6 +40,22 @@ void Board::StartVerifiers() {
   int n = config_.verifiers;
   if (n <= 0) n = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   for (int i = 0; i < n; ++i) verifiers_.emplace_back([this, i] { VerifierLoop(i); });
+  // This process says it is alive every two seconds, so that health can tell whether
+  // anything verifies at all, wherever the verifiers run.
+  verifiers_.emplace_back([this, n] {
+    char host[256] = "";
+    gethostname(host, sizeof host - 1);
+    const std::string owner = std::string(host) + "/" + std::to_string(getpid()) + "/" + std::to_string(n);
+    while (!stopping_) {
+      try {
+        store_->Heartbeat(owner, NowMs());
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "kelto1-board: the store cannot be reached: %s\n", e.what());
+      }
+      std::unique_lock lock(wake_mutex_);
+      wake_.wait_for(lock, std::chrono::seconds(2), [this] { return stopping_.load(); });
+    }
+  });
 }
 
 void Board::VerifierLoop(int index) {

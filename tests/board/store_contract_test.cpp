@@ -303,6 +303,70 @@ TEST_P(StoreContract, ARaceVerifiedAgainKeepsItsPlaceInTheStoreWithNewFigures) {
   EXPECT_NE(lines[0].find("hide\tf1\ta note"), std::string::npos) << lines[0];
 }
 
+TEST_P(StoreContract, ANewStoreTellsItsMigrationsBeforeRunningThem) {
+  EXPECT_TRUE(store_->PendingMigrations().empty()) << "an up-to-date store has work left";
+  store_.reset();
+  if (GetParam() == "postgresql") {
+    ResetPostgres();
+  } else {
+    std::filesystem::remove(url_.substr(7));
+  }
+  std::string error;
+  auto fresh = OpenStore(url_, error, /*migrate=*/false);
+  ASSERT_TRUE(fresh) << error;
+  EXPECT_EQ(fresh->SchemaVersion(), 0);
+  const auto pending = fresh->PendingMigrations();
+  ASSERT_GE(pending.size(), 2u);
+  EXPECT_EQ(pending[0].rfind("1: ", 0), 0u) << pending[0];
+  EXPECT_EQ(fresh->Migrate(), static_cast<int>(pending.size()));
+  EXPECT_TRUE(fresh->PendingMigrations().empty());
+}
+
+TEST_P(StoreContract, HealthHearsOnlyVerifiersThatSpokeLately) {
+  EXPECT_EQ(store_->VerifiersSince(0), 0);
+  store_->Heartbeat("host/1", 10000);
+  store_->Heartbeat("host/2", 10000);
+  store_->Heartbeat("host/1", 20000);  // the same verifier again is still one
+  EXPECT_EQ(store_->VerifiersSince(5000), 2);
+  EXPECT_EQ(store_->VerifiersSince(15000), 1);
+}
+
+TEST_P(StoreContract, ABackupRestoredIntoANewStoreHoldsTheSameBoard) {
+  const Player ann = NewPlayer("ann");
+  const std::string id = Enter("g1", ann.id, Accepted("Racing", 6, 4, 4000));
+  store_->Submit(Race("g2", ann.id), 10);  // still queued when the copy is made
+  const auto backup = std::filesystem::temp_directory_path() / ("kelto1-backup-" + std::to_string(::getpid()));
+  std::filesystem::remove(backup);
+  std::string error;
+  ASSERT_TRUE(store_->Backup(backup.string(), error)) << error;
+  EXPECT_FALSE(store_->Restore(backup.string(), error)) << "restored over a board that holds races";
+
+  store_.reset();
+  if (GetParam() == "postgresql") {
+    ResetPostgres();
+  } else {
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(url_.substr(7) + suffix);
+  }
+  auto fresh = OpenStore(url_, error, /*migrate=*/false);
+  ASSERT_TRUE(fresh) << error;
+  ASSERT_TRUE(fresh->Restore(backup.string(), error)) << error;
+  std::filesystem::remove(backup);
+  const auto entered = fresh->GetSubmission(id);
+  ASSERT_TRUE(entered);
+  ASSERT_TRUE(entered->entry);
+  EXPECT_EQ(entered->entry->rank, 6);
+  EXPECT_EQ(fresh->PlayerByKeyHash("hash-ann")->id, ann.id);
+  EXPECT_EQ(fresh->QueueDepth(), 1u) << "the queued race was lost";
+  EXPECT_TRUE(fresh->PendingMigrations().empty());
+  // The restored board goes on: its next player and its next race are entered as ever.
+  EXPECT_TRUE(fresh->CreatePlayer("hash-bob", "bob", "bob", 2000));
+  auto job = fresh->ClaimJob("v", 9000, 1000);
+  ASSERT_TRUE(job);
+  EXPECT_TRUE(fresh->FinishJob(job->submission_id, "v", Accepted("Racing", 2, 9, 9000), Facts(), 9100));
+  TableQuery q;
+  EXPECT_EQ(fresh->TableSize(q), 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, StoreContract, ::testing::Values("sqlite", "postgresql"),
                          [](const auto& info) { return info.param; });
 
