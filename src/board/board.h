@@ -32,7 +32,7 @@ struct BoardConfig {
   std::string verifier;       // the verifier program; empty: beside this one
   std::vector<std::string> verifier_args;
   VerifierLimits limits;
-  int64_t lease_ms = 30000;
+  int64_t lease_ms = 10000;  // renewed every second while the verifier runs
   int max_attempts = 3;       // claims of a job whose verifier keeps dying
   size_t queue_limit = 1000;  // submissions waiting; beyond: 503
   // Rate limits: per minute, with a burst of as many at once.

@@ -61,7 +61,7 @@ verifier options:
   --verifiers N        verifier processes at once (one per core)
   --verifier PATH      the verifier program (kelto1-board-verifier beside this one)
   --verifier-arg ARG   an argument for it (repeatable)
-  --cpu-seconds N (5)  --memory-mib N (256)  --wall-ms N (10000)  --lease-ms N (30000)
+  --cpu-seconds N (5)  --memory-mib N (256)  --wall-ms N (10000)  --lease-ms N (10000)
 )";
 
 [[noreturn]] void Usage(const std::string& why) {
@@ -131,7 +131,7 @@ Args Parse(int argc, char** argv) {
     else if (f == "--cpu-seconds") c.limits.cpu_seconds = static_cast<int>(Whole(f, value(), 1, 3600));
     else if (f == "--memory-mib") c.limits.address_space = static_cast<uint64_t>(Whole(f, value(), 16, 65536)) << 20;
     else if (f == "--wall-ms") c.limits.wall_ms = static_cast<int>(Whole(f, value(), 100, 3600000));
-    else if (f == "--lease-ms") c.lease_ms = Whole(f, value(), 100, 86400000);
+    else if (f == "--lease-ms") c.lease_ms = Whole(f, value(), 0, 86400000);
     else if (f == "--replay") a.replays.push_back(value());
     else if (f == "--board" || f == "--name" || f == "--key" || f == "--ticket" || f == "--table" ||
              f == "--vehicle" || f == "--rules" || f == "--day" || f == "--note")
@@ -140,8 +140,7 @@ Args Parse(int argc, char** argv) {
     else if (!f.empty() && f[0] == '-') Usage("unknown option " + f);
     else a.positional.push_back(f);
   }
-  if (a.config.lease_ms < a.config.limits.wall_ms + 1000)
-    Usage("--lease-ms must be longer than --wall-ms by a second at least");
+  if (a.config.lease_ms < 3000) Usage("--lease-ms must be 3000 at least (the lease is renewed every second)");
   return a;
 }
 

@@ -74,7 +74,8 @@ std::string VerifierBesideSelf() {
 }
 
 VerifierRun RunVerifier(const std::string& program, const std::vector<std::string>& extra_args,
-                        const std::vector<uint8_t>& replay, const VerifierLimits& limits) {
+                        const std::vector<uint8_t>& replay, const VerifierLimits& limits,
+                        const std::function<void()>& heartbeat) {
   VerifierRun run;
   const auto started = std::chrono::steady_clock::now();
   int in_pipe[2], out_pipe[2], ns_pipe[2];
@@ -114,18 +115,23 @@ VerifierRun RunVerifier(const std::string& program, const std::vector<std::strin
   std::string answer;
   bool timed_out = false;
   const auto deadline = started + std::chrono::milliseconds(limits.wall_ms);
+  auto beat = started + std::chrono::seconds(1);
   for (;;) {
     const auto now = std::chrono::steady_clock::now();
     if (now >= deadline) {
       timed_out = true;
       break;
     }
+    if (heartbeat && now >= beat) {
+      heartbeat();
+      beat = now + std::chrono::seconds(1);
+    }
     pollfd fds[2];
     int n = 0;
     fds[n++] = {out_pipe[0], POLLIN, 0};
     if (in_fd >= 0) fds[n++] = {in_fd, POLLOUT, 0};
-    const int wait_ms =
-        static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count()) + 1;
+    const int wait_ms = static_cast<int>(std::min<long>(
+        1000, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count() + 1));
     if (poll(fds, static_cast<nfds_t>(n), wait_ms) < 0 && errno != EINTR) break;
     if (in_fd >= 0 && (fds[1].revents & (POLLOUT | POLLERR | POLLHUP))) {
       const ssize_t w = write(in_fd, replay.data() + written, replay.size() - written);

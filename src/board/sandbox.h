@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,8 +41,10 @@ struct VerifierRun {
 
 // Runs the verifier program on the replay under the sandbox. extra_args go to the
 // verifier after its name (a test's verifier takes its planted escapes there).
+// heartbeat, when given, is called about every second while the verifier runs.
 VerifierRun RunVerifier(const std::string& program, const std::vector<std::string>& extra_args,
-                        const std::vector<uint8_t>& replay, const VerifierLimits& limits);
+                        const std::vector<uint8_t>& replay, const VerifierLimits& limits,
+                        const std::function<void()>& heartbeat = {});
 
 // Called by the verifier on itself: the seccomp filter. False when it could not be put in
 // place (the verifier then refuses to race).

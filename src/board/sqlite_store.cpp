@@ -352,6 +352,17 @@ class SqliteStore final : public Store {
     return job;
   }
 
+  bool ExtendLease(const std::string& id, const std::string& owner, int64_t until_ms) override {
+    std::lock_guard lock(mutex_);
+    Transaction t(*this);
+    Statement(db_, "UPDATE jobs SET lease_until = ? WHERE submission_id = ? AND lease_owner = ?")
+        .Bind({until_ms, id, owner})
+        .Step();
+    const bool mine = sqlite3_changes(db_) > 0;
+    t.Commit();
+    return mine;
+  }
+
   void ReleaseJob(const std::string& id, const std::string& owner) override {
     std::lock_guard lock(mutex_);
     Transaction t(*this);

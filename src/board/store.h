@@ -4,8 +4,8 @@
 // migrations, applied in order, each once, each in a transaction of its own.
 //
 // The verification queue is a table of the store: a job is claimed with a lease (its
-// owner and the time it runs out); a job whose verifier or board died is claimed again
-// once its lease has run out. Finishing a job (entering the race, or its refusal) and
+// owner and the time it runs out), renewed while its verifier runs; a job whose verifier
+// or board died is claimed again once its lease has run out. Finishing a job (entering the race, or its refusal) and
 // removing it from the queue is one transaction, and an entry is unique per submission,
 // so a race is never entered twice.
 #pragma once
@@ -135,6 +135,8 @@ class Store {
   // Submissions and the queue.
   virtual SubmitResult Submit(const NewSubmission& s, size_t queue_limit) = 0;
   virtual std::optional<Job> ClaimJob(const std::string& owner, int64_t now_ms, int64_t lease_ms) = 0;
+  // Keeps a claimed job this owner's while its verifier runs; false when it is no longer.
+  virtual bool ExtendLease(const std::string& submission_id, const std::string& owner, int64_t until_ms) = 0;
   // Gives a claimed job back to the queue (its verifier died); it is claimed again at once.
   virtual void ReleaseJob(const std::string& submission_id, const std::string& owner) = 0;
   // Enters an accepted race or records a refusal, and removes the job, in one transaction;

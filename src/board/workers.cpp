@@ -73,7 +73,15 @@ void Board::VerifierLoop(int index) {
       wake_.wait_for(lock, std::chrono::milliseconds(250));
       continue;
     }
-    const VerifierRun run = RunVerifier(program, config_.verifier_args, job->replay, config_.limits);
+    // The lease is renewed while the verifier runs, so it can be short: a dead board's
+    // job waits only that long.
+    const auto renew = [&] {
+      try {
+        store_->ExtendLease(job->submission_id, owner, NowMs() + config_.lease_ms);
+      } catch (const std::exception&) {
+      }
+    };
+    const VerifierRun run = RunVerifier(program, config_.verifier_args, job->replay, config_.limits, renew);
     Verdict verdict;
     if (run.end == VerifierRun::End::Answered) {
       verdict = run.verdict;

@@ -74,5 +74,6 @@ wait_verdict() {
     case $(field "$work/state.json" 'd["state"]') in accepted | refused) return 0 ;; esac
     sleep 0.1
   done
+  echo "no verdict for $2 within a minute: $(cat "$work/state.json")"
   return 1
 }

@@ -44,7 +44,7 @@ check "and the connection is made" grep -q 'plant_connect=done' <<<"$line"
 for _ in $(seq 50); do [ -e "$work/connections" ] && break; sleep 0.1; done
 check "and reaches the listener" [ "$(cat "$work/connections" 2>/dev/null)" = 1 ]
 
-line=$("$board" verify-file --wall-ms 1000 --lease-ms 5000 --verifier "$planted" --verifier-arg --hold-ms \
+line=$("$board" verify-file --wall-ms 1000 --verifier "$planted" --verifier-arg --hold-ms \
   --verifier-arg 20000 "$work/golden.k1r" | tail -n 1) || true
 check "a verifier past its wall time is stopped ($line)" [ "$line" = "verdict=refused reason=took%20too%20long%20to%20verify" ]
 finish
