@@ -348,6 +348,16 @@ class PgStore final : public Store {
     });
   }
 
+  bool ExtendLease(const std::string& id, const std::string& owner, int64_t until_ms) override {
+    return With([&](pqxx::connection& c) {
+      pqxx::work t(c);
+      auto r = t.exec_params("UPDATE jobs SET lease_until = $1 WHERE submission_id = $2 AND lease_owner = $3",
+                             until_ms, id, owner);
+      t.commit();
+      return r.affected_rows() > 0;
+    });
+  }
+
   void ReleaseJob(const std::string& id, const std::string& owner) override {
     With([&](pqxx::connection& c) {
       pqxx::work t(c);

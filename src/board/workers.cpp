@@ -1,6 +1,7 @@
 // The board's verifiers: each a thread that claims a job from the store's queue, races its
 // replay in a sandboxed verifier process, and finishes the job with the verdict.
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 
 #include <unistd.h>
@@ -85,10 +86,14 @@ void Board::VerifierLoop(int index) {
     Verdict verdict;
     if (run.end == VerifierRun::End::Answered) {
       verdict = run.verdict;
-    } else if (run.end == VerifierRun::End::TimedOut || job->attempts >= config_.max_attempts) {
+    } else if ((run.end == VerifierRun::End::TimedOut && run.signal == SIGXCPU) ||
+               job->attempts >= config_.max_attempts) {
+      // A race that needs more processor time than a verifier has is refused, whatever
+      // the machine was doing: the processor time a race takes is the same every time.
       verdict.reason = run.problem;
     } else {
-      // The verifier died without an answer: the job goes back for another try.
+      // The verifier died without an answer, or ran out of wall time on a busy machine: the
+      // job goes back for another try.
       std::fprintf(stderr, "kelto1-board: submission %s: %s; trying again\n", job->submission_id.c_str(),
                    run.problem.c_str());
       try {

@@ -73,7 +73,7 @@ echo "fault: PostgreSQL restarted at $(cut -d' ' -f1 "$work/answered.progress") 
 stream_status=0
 wait "$stream" || stream_status=$?
 cat "$work/stream.log"
-check "the stream got a 202 for every submission" [ "$stream_status" -eq 0 ]
+check "the stream got a 202 for every submission, each found at once" [ "$stream_status" -eq 0 ]
 
 # ---- Every job finished (within five minutes).
 queue=unknown

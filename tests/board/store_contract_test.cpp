@@ -175,6 +175,17 @@ TEST_P(StoreContract, ALeasedJobIsClaimedAgainOnlyWhenItsLeaseRunsOut) {
   EXPECT_EQ(store_->GetSubmission(id)->state, "accepted");
 }
 
+TEST_P(StoreContract, ALeaseRenewedByItsOwnerKeepsTheJob) {
+  const Player p = NewPlayer("ann");
+  const std::string id = store_->Submit(Race("h1", p.id), 10).id;
+  ASSERT_TRUE(store_->ClaimJob("runner", 1000, 500));
+  EXPECT_FALSE(store_->ExtendLease(id, "stranger", 5000)) << "another verifier renewed the lease";
+  EXPECT_TRUE(store_->ExtendLease(id, "runner", 3000));
+  EXPECT_FALSE(store_->ClaimJob("other", 2000, 500)) << "claimed while its renewed lease ran";
+  EXPECT_TRUE(store_->ClaimJob("other", 3000, 500)) << "not claimed once the renewed lease ran out";
+  EXPECT_FALSE(store_->ExtendLease(id, "runner", 9000)) << "the old owner took the job back";
+}
+
 TEST_P(StoreContract, AReleasedJobIsClaimedAtOnceAndARefusalKeepsItsReason) {
   const Player p = NewPlayer("ann");
   const std::string id = store_->Submit(Race("c1", p.id), 10).id;
