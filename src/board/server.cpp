@@ -175,6 +175,9 @@ bool Board::Serve() {
   svr.new_task_queue = [&c] {
     return new BoundedPool(static_cast<size_t>(c.http_threads), static_cast<size_t>(c.http_queue));
   };
+  // Answers go out as they are written: a reply split over two writes must not wait for the
+  // client's delayed acknowledgement (40 ms a request on Linux).
+  svr.set_tcp_nodelay(true);
   svr.set_payload_max_length(kMaxReplayBytes);
   svr.set_read_timeout(c.timeout_seconds, 0);
   svr.set_write_timeout(c.timeout_seconds, 0);
@@ -371,6 +374,11 @@ bool Board::Serve() {
       return Refuse(res, 503, "the verification queue is full");
     }
     JobQueued();
+    // Each submission's story in the log: received here, verified (or refused) by a verifier.
+    if (r.kind == SubmitResult::Kind::Queued)
+      std::fprintf(stderr, "kelto1-board: submission %s received from player %lld (%s), %zu bytes, queued\n",
+                   r.id.c_str(), static_cast<long long>(p->id), ticket_ms ? "race ticket" : "offline",
+                   req.body.size());
     res.set_header("Location", "/api/v1/submissions/" + r.id);
     Reply(res, 202, {{"id", r.id}, {"state", "queued"}});
   });

@@ -15,7 +15,7 @@ command -v wrk >/dev/null || { echo "load_bench: wrk is not installed"; exit 77;
 
 start_postgres
 p1=$(free_port) p2=$(free_port)
-open_rates=(--submit-rate 1000000/100000 --request-rate 10000000/1000000 --player-rate 1000/1000
+open_rates=(--submit-rate 1000000/100000 --request-rate 1000000/1000000 --player-rate 1000/1000
             --queue-limit 1000000 --http-threads 16)
 start_serve s1 "$p1" "${open_rates[@]}"
 start_serve s2 "$p2" "${open_rates[@]}"

@@ -67,7 +67,7 @@ start_nginx() {
   local site=$1
   shift
   local n=$work/nginx https_port
-  mkdir -p "$n/cache" "$n/tmp"
+  mkdir -p "$n/cache/replays" "$n/cache/tables" "$n/tmp"
   https_port=$(free_port)
   openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 \
     -keyout "$n/key.pem" -out "$n/cert.pem" 2>/dev/null
