@@ -19,6 +19,9 @@ tests/windows/windows_test.sh build/kelto1-sim >"$windows_log" 2>&1 &
 windows_pid=$!
 # The browser edition: built with Emscripten, its runner under Node.js races every golden race.
 tests/web/web_test.sh build/kelto1-sim
+# The records board's page, served by a real board with the browser edition just built.
+tests/board/page_test.sh build/kelto1-board build/kelto1-sim build/tests/board_forge \
+  build/tests/kelto1-board-verifier-planted || [ $? -eq 77 ]
 windows_status=0
 wait "$windows_pid" || windows_status=$?
 cat "$windows_log"

@@ -147,6 +147,11 @@ int main() {
   kelto1::RaceExtras extras(platform);
   extras.TraceHere([] { side.MayBreak(); });
   extras.ghost().ShownWhen([&] { return platform.ghost_shown(); });
+  // A race from a board's page (page.js put it here before the game started): watched
+  // once the title shows, or raced as the ghost.
+  const std::string board_watch = "/board/watch.k1r", board_ghost = "/board/ghost.k1r";
+  bool watch_pending = platform.Files().Exists(board_watch);
+  const std::string ghost_file = platform.Files().Exists(board_ghost) ? board_ghost : "";
   for (;;) {
     auto game = std::make_unique<kelto1::Kelto1>(extras.platform());
     g_boxes = game.get();
@@ -179,6 +184,13 @@ int main() {
             kelto1::ReplayFromTitle(platform, *game, [&](bool paused) { platform.ShowReplayPaused(paused); });
         if (watched.played && !watched.diverged) platform.ShowTitleLine(watched.line);
       }
+      if (watch_pending && extras_started && game->window[kelto1::Element::GameTitle].visible) {
+        watch_pending = false;
+        const kelto1::WatchResult watched = kelto1::ReplayFromTitle(
+            platform, *game, [&](bool paused) { platform.ShowReplayPaused(paused); }, board_watch);
+        k1_report("board_watch", watched.played && !watched.diverged ? "ok" : "refused");
+        platform.ShowTitleLine(watched.line);
+      }
       if (platform.GetAsyncKeyState(kelto1::vk::kF3) != 0 && game->window[kelto1::Element::GameTitle].visible) {
         PageRecordsWindow window(platform);
         kelto1::ShowRecords(window, *game, extras.records());
@@ -204,8 +216,8 @@ int main() {
         const bool first = !extras_started;
         extras_started = true;
         kelto1::Kelto1& g = *game;
-        side.Begin([&extras, &g, first] {
-          if (first) extras.Start(g, "");
+        side.Begin([&extras, &g, first, &ghost_file] {
+          if (first) extras.Start(g, ghost_file);
           else extras.AfterTick(g);
         });
         work_from = k1_now_ms();

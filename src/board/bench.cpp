@@ -5,6 +5,7 @@
 #include "board/bench.h"
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -100,11 +101,12 @@ int RunBench(const std::vector<std::string>& replays, const BoardConfig& config)
   }();
   const pid_t board = fork();
   if (board == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGTERM);  // the bench's board goes with the bench
     dup2(out[1], 1);
     close(out[0]);
     const std::string db = std::string("sqlite:") + folder + "/bench.db";
     execl(self.c_str(), self.c_str(), "run", "--listen", "127.0.0.1:0", "--database", db.c_str(), "--verifier",
-          program.c_str(), "--submit-rate", "1000/1000", static_cast<char*>(nullptr));
+          program.c_str(), "--submit-rate", "1000/1000", "--request-rate", "1000000/1000000", static_cast<char*>(nullptr));
     _exit(127);
   }
   close(out[1]);
@@ -119,7 +121,7 @@ int RunBench(const std::vector<std::string>& replays, const BoardConfig& config)
     client.set_read_timeout(30, 0);
     auto made = client.Post("/api/v1/players", R"({"name":"bench"})", "application/json");
     const auto body = made ? nlohmann::json::parse(made->body, nullptr, false) : nlohmann::json();
-    if (body.is_object() && body["key"].is_string()) {
+    if (body.is_object() && body.contains("key") && body["key"].is_string()) {
       const httplib::Headers auth = {{"Authorization", "Bearer " + body["key"].get<std::string>()}};
       std::vector<double> visible;
       for (const std::string& path : replays) {
@@ -128,18 +130,20 @@ int RunBench(const std::vector<std::string>& replays, const BoardConfig& config)
         auto r = client.Post("/api/v1/submissions", auth, std::string(bytes.begin(), bytes.end()),
                              "application/octet-stream");
         if (!r || r->status != 202) continue;
-        const std::string id = nlohmann::json::parse(r->body)["id"].get<std::string>();
+        const auto answer = nlohmann::json::parse(r->body, nullptr, false);
+        if (!answer.is_object() || !answer.contains("id")) continue;
+        const std::string id = answer["id"].get<std::string>();
         for (int tries = 0; tries < 3000; ++tries) {
           auto s = client.Get("/api/v1/submissions/" + id);
           const auto j = s ? nlohmann::json::parse(s->body, nullptr, false) : nlohmann::json();
-          if (j.is_object() && j["state"] == "refused") break;
+          if (j.is_object() && j.value("state", "") == "refused") break;
           bool seen = false;
           for (const char* table : {"all", "slowed"}) {
             auto t = client.Get(std::string("/api/v1/tables/") + table + "?per_page=100");
             const auto tj = t ? nlohmann::json::parse(t->body, nullptr, false) : nlohmann::json();
-            if (tj.is_object())
+            if (tj.is_object() && tj.contains("entries") && tj["entries"].is_array())
               for (const auto& e : tj["entries"])
-                if (e["id"] == id) seen = true;
+                if (e.is_object() && e.value("id", "") == id) seen = true;
           }
           if (seen) {
             visible.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count());

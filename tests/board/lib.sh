@@ -69,7 +69,8 @@ field() { python3 -c "import json,sys; d=json.load(open(sys.argv[1])); print(eva
 
 # wait_verdict URL ID: the submission's final state once it has one (within a minute).
 wait_verdict() {
-  for _ in $(seq 600); do
+  local until=$(($(date +%s) + 60))
+  while [ "$(date +%s)" -lt "$until" ]; do
     curl -s "$1/api/v1/submissions/$2" >"$work/state.json"
     case $(field "$work/state.json" 'd["state"]') in accepted | refused) return 0 ;; esac
     sleep 0.1
