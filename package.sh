@@ -129,7 +129,7 @@ Installed-Size: $(du -sk --apparent-size "$stage/usr" | cut -f1)
 Depends: $libs
 Recommends: nginx
 Suggests: postgresql
-Section: games
+Section: web
 Priority: optional
 Homepage: https://github.com/kelto1/kelto1
 Description: shared records table for Kelto1 that trusts no client

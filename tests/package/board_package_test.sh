@@ -78,9 +78,11 @@ else
   read -r -a verify_cmd <<<"$(exec_of kelto1-board-verify@.service)"
   as_nobody "${serve_cmd[@]}" >"$work/serve.out" 2>"$work/serve.err" &
   scale_pids+=($!)
+  disown $!
   if unshare --net true 2>/dev/null; then net=(unshare --net); else net=(); fi
   "${net[@]}" setpriv --reuid=nobody --regid=nogroup --clear-groups -- "${verify_cmd[@]}" >"$work/verify.out" 2>"$work/verify.err" &
   scale_pids+=($!)
+  disown $!
   wait_for_line "$work/serve.out" "listening on" "${scale_pids[0]}" || fail "the board did not start"
 fi
 
