@@ -45,6 +45,7 @@ for path in "/api/v1/tables/all?per_page=20" "/api/v1/tables/all?vehicle=MotorBi
   non2xx=$(sed -n 's/^ *Non-2xx or 3xx responses: *//p' "$work/wrk.txt")
   echo "reads $path: ${rps:-?} requests a second, p50 ${p50:-?}, p99 ${p99:-?}, non-2xx ${non2xx:-0}"
 done
+echo "answers by status through nginx: $(awk '{print $9}' "$work/nginx/access.log" | sort | uniq -c | tr '\n' ' ')"
 
 # ---- Submissions: distinct races, sent by 8 clients through nginx, none verified yet.
 mkdir -p "$work/races"

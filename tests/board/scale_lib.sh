@@ -89,7 +89,7 @@ sys.stdout.write(s)
 PY
   grep -q "listen 127.0.0.1:$https_port ssl" "$n/site.conf" || { echo "the example site changed shape"; exit 1; }
   cat >"$n/nginx.conf" <<CONF
-worker_processes 1;
+worker_processes auto;
 daemon on;
 pid $n/nginx.pid;
 error_log $n/error.log warn;
