@@ -61,7 +61,7 @@ verifier options:
   --verifiers N        verifier processes at once (one per core)
   --verifier PATH      the verifier program (kelto1-board-verifier beside this one)
   --verifier-arg ARG   an argument for it (repeatable)
-  --cpu-seconds N (5)  --memory-mib N (256)  --wall-ms N (10000)  --lease-ms N (10000)
+  --cpu-seconds N (30)  --memory-mib N (256)  --wall-ms N (60000)  --lease-ms N (10000)
 )";
 
 [[noreturn]] void Usage(const std::string& why) {

@@ -22,9 +22,13 @@
 namespace kelto1::board {
 
 struct VerifierLimits {
-  int cpu_seconds = 5;
+  // The longest race the board takes (an hour of racing) needs about 11 s of one core
+  // here: a genuine race must never meet this limit, only a verifier gone wrong.
+  int cpu_seconds = 30;
   uint64_t address_space = 256ull << 20;
-  int wall_ms = 10000;
+  // Against a verifier that waits on nothing; on a busy machine a race takes longer than
+  // its processor time, and a verifier out of wall time only tries again.
+  int wall_ms = 60000;
 };
 
 struct VerifierRun {
