@@ -176,7 +176,8 @@ check "and the queue" grep -q '^kelto1_board_queue_depth 0' "$work/metrics.txt"
 
 # ---- Limits, on a board that only serves (its verifiers run apart): a flood from one
 # key, a full queue, and nothing lost once a verifier runs on the same database.
-start_board c serve --database "sqlite:$work/c.db" --submit-rate 6/3 --queue-limit 4
+# One more submission a minute: the four posts are far quicker than that on any machine.
+start_board c serve --database "sqlite:$work/c.db" --submit-rate 1/3 --queue-limit 4
 C=$url_c
 keyc=$(new_player "$C" Flood)
 keyd=$(new_player "$C" Other)
