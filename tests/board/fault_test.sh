@@ -11,7 +11,7 @@ source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/scale_lib.sh"
 trap 'scale_cleanup; cleanup' EXIT
 chmod 755 "$work"
-genuine=${5:-60} copies=${6:-27}
+genuine=${5:-40} copies=${6:-40}
 forged=$((genuine / 4))
 
 command -v nginx >/dev/null && command -v openssl >/dev/null || { echo "fault_test: nginx or openssl missing"; exit 77; }
