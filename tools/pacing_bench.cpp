@@ -5,6 +5,12 @@
 // picture and drawing it), the rest ("ours": the game's frames, composing, the copies,
 // pacing and events), and of that the game's own frames, measured apart on the headless
 // machine. Prints figures; never fails on time.
+//
+// With --picture it runs on the display it is given (DISPLAY: tools/picture_bench.sh starts
+// Xvfb at each screen size) at the game's own pace only, in the window or full screen and
+// with the scaling the preferences file names, and prints the frames per second, the
+// process's share of a core and the picture's own work (scaling, sending it to the screen
+// and drawing it) in milliseconds a frame.
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -40,15 +46,47 @@ double GameFrameSeconds(long frames) {
   return (CpuSeconds() - cpu0) / double(std::max(counted, 1L));
 }
 
+// The race at the game's pace on a real display: frames a second, the process's processor
+// share and the picture's own milliseconds a frame.
+int PictureBench(kelto1::Kelto1& game, kelto1::SdlPlatform& platform, long& counted, long& limit, long frames) {
+  game.window[kelto1::Element::Gamewait].text = "0";
+  // Long enough for a window manager to carry out full screen and the limiter to settle.
+  counted = 0;
+  limit = 90;
+  game.RunRace();
+  int w = 0, h = 0;
+  if (SDL_Window* window = SDL_GetWindowFromID(1)) SDL_GetWindowSize(window, &w, &h);
+  counted = 0;
+  limit = frames;
+  const uint64_t shown_before = platform.presents();
+  const uint64_t t0 = SDL_GetPerformanceCounter();
+  const double cpu0 = CpuSeconds();
+  const double render0 = platform.render_seconds();
+  game.RunRace();
+  const double seconds = double(SDL_GetPerformanceCounter() - t0) / double(SDL_GetPerformanceFrequency());
+  const double cpu = CpuSeconds() - cpu0;
+  const double render = platform.render_seconds() - render0;
+  const double shown = double(std::max<uint64_t>(platform.presents() - shown_before, 1));
+  SDL_Renderer* renderer = SDL_GetWindowFromID(1) ? SDL_GetRenderer(SDL_GetWindowFromID(1)) : nullptr;
+  SDL_RendererInfo info{};
+  if (renderer) SDL_GetRendererInfo(renderer, &info);
+  std::printf("window %dx%d  renderer %s  fps=%5.1f  cpu=%5.1f%% of one core  picture=%5.2f ms a frame  frames=%ld\n", w,
+              h, info.name ? info.name : "none (the window's own surface)", double(counted) / seconds, 100.0 * cpu / seconds, 1000.0 * render / shown,
+              counted);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   long frames = 300;
+  bool picture = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) frames = std::strtol(argv[++i], nullptr, 10);
+    if (std::strcmp(argv[i], "--picture") == 0) picture = true;
   }
   if (frames < 10) frames = 10;
-  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  if (!picture) setenv("SDL_VIDEODRIVER", "dummy", 0);
   std::string error;
   auto platform = kelto1::SdlPlatform::Create(error);
   if (!platform) {
@@ -65,6 +103,7 @@ int main(int argc, char** argv) {
 
   long counted = 0, limit = 0;
   game.SetAfterFrame([&](kelto1::Kelto1&) { return ++counted < limit; });
+  if (picture) return PictureBench(game, *platform, counted, limit, frames);
   const double game_frame = GameFrameSeconds(std::max(frames, 2000L));
   std::printf("video driver: %s, %ld frames per delay; the game's own frame: %.1f us\n", SDL_GetCurrentVideoDriver(),
               frames, game_frame * 1e6);

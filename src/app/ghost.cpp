@@ -76,18 +76,26 @@ int64_t RoadProgress::Update(const Kelto1& game) {
 
 namespace {
 
-// Plays the replay, handing over where its car is after every frame; false when it did
-// not play as recorded. stop, once set, ends it early.
-bool Trace(ReplayPlayer& player, const std::function<void(const GhostFrame&)>& each, const std::atomic<bool>* stop) {
+// Plays the replay, handing over where its car is after every frame, for at most `most`
+// frames; false when it did not play as recorded. stop, once set, ends
+// it early.
+bool Trace(ReplayPlayer& player, const std::function<void(const GhostFrame&)>& each, const std::atomic<bool>* stop,
+           size_t most = kMostGhostFrames) {
   RoadProgress progress;
-  player.after_frame = [&](long) {
+  long traced = 0;
+  player.after_frame = [&](long frame) {
     const Kelto1& g = player.game();
     const Vehicle& car = g.vehicles.Vehicles[0];
     each({progress.Update(g), static_cast<int16_t>(car.X + car.OffsetX), car.Y, car.Sprite});
+    traced = frame;
   };
-  if (stop) player.keep_going = [stop] { return !stop->load(std::memory_order_relaxed); };
+  player.keep_going = [stop, &traced, most] {
+    return static_cast<size_t>(traced) < most && !(stop && stop->load(std::memory_order_relaxed));
+  };
   return !player.Play().diverged;
 }
+
+size_t FramesToTrace(const Replay& replay, size_t most) { return std::min<size_t>(replay.frames, most); }
 
 }  // namespace
 
@@ -98,7 +106,6 @@ std::optional<std::vector<GhostFrame>> TraceGhost(const std::vector<uint8_t>& fi
   ReplayPlayer player(machine, std::move(*replay));
   if (!player.Prepare(why)) return std::nullopt;
   std::vector<GhostFrame> track;
-  track.reserve(player.replay().frames);
   if (!Trace(player, [&](const GhostFrame& f) { track.push_back(f); }, nullptr)) {
     why = "the race no longer plays as recorded";
     return std::nullopt;
@@ -106,24 +113,23 @@ std::optional<std::vector<GhostFrame>> TraceGhost(const std::vector<uint8_t>& fi
   return track;
 }
 
-std::unique_ptr<GhostTracing> GhostTracing::Start(const std::vector<uint8_t>& file, std::string& why) {
+std::unique_ptr<GhostTracing> GhostTracing::Start(const std::vector<uint8_t>& file, std::string& why, size_t most) {
   std::optional<Replay> replay = DecodeReplay(file, why);
   if (!replay) return nullptr;
   // Made and checked here, so that what the thread is given is sure to play.
   auto machine = std::make_shared<HeadlessPlatform>();
   auto player = std::make_shared<ReplayPlayer>(*machine, std::move(*replay));
   if (!player->Prepare(why)) return nullptr;
-  std::unique_ptr<GhostTracing> t(new GhostTracing);
-  t->frames_.resize(player->replay().frames);
+  std::unique_ptr<GhostTracing> t(new GhostTracing(FramesToTrace(player->replay(), most)));
   GhostTracing* self = t.get();
-  t->thread_ = std::thread([self, machine, player] {
-    self->played_ = Trace(*player, [self](const GhostFrame& f) { self->Keep(f); }, &self->stop_);
+  t->thread_ = std::thread([self, machine, player, most] {
+    self->played_ = Trace(*player, [self](const GhostFrame& f) { self->Keep(f); }, &self->stop_, most);
   });
   return t;
 }
 
 std::unique_ptr<GhostTracing> GhostTracing::TraceNow(const std::vector<uint8_t>& file, std::string& why,
-                                                     const std::function<void()>& between) {
+                                                     const std::function<void()>& between, size_t most) {
   // The file unpacked, the race's machine made ready and each few frames are the places
   // where the caller may have its turn.
   const auto turn = [&] {
@@ -136,18 +142,22 @@ std::unique_ptr<GhostTracing> GhostTracing::TraceNow(const std::vector<uint8_t>&
   ReplayPlayer player(machine, std::move(*replay));
   if (!player.Prepare(why)) return nullptr;
   turn();
-  std::unique_ptr<GhostTracing> t(new GhostTracing);
-  t->frames_.resize(player.replay().frames);
+  std::unique_ptr<GhostTracing> t(new GhostTracing(FramesToTrace(player.replay(), most)));
   t->played_ = Trace(player, [&](const GhostFrame& f) {
     if (t->Keep(f) && between && t->ready() % kFramesBetween == 0) between();
-  }, nullptr);
+  }, nullptr, most);
   return t;
 }
 
+GhostTracing::GhostTracing(size_t frames)
+    : frames_(frames), chunks_((frames + kChunkFrames - 1) / kChunkFrames) {}
+
 bool GhostTracing::Keep(const GhostFrame& frame) {
   const size_t n = ready_.load(std::memory_order_relaxed);
-  if (n >= frames_.size()) return false;
-  frames_[n] = frame;
+  if (n >= frames_) return false;
+  std::unique_ptr<GhostFrame[]>& chunk = chunks_[n / kChunkFrames];
+  if (!chunk) chunk = std::make_unique<GhostFrame[]>(kChunkFrames);
+  chunk[n % kChunkFrames] = frame;
   ready_.store(n + 1, std::memory_order_release);
   return true;
 }

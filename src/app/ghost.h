@@ -37,8 +37,13 @@ struct GhostFrame {
   uint8_t sprite = 0;
 };
 
-// Plays a replay file's race to its end on a machine of its own and notes where its car is
-// after every frame; nothing when the file cannot be played (why says so).
+// The most frames of a ghost's race that are traced: well over an hour of racing. What a
+// file claims beyond is never set aside nor played, so a ghost costs at most a few MiB.
+inline constexpr size_t kMostGhostFrames = size_t{1} << 18;
+
+// Plays a replay file's race to its end (or kMostGhostFrames) on a machine of its own and
+// notes where its car is after every frame; nothing when the file cannot be played (why
+// says so).
 std::optional<std::vector<GhostFrame>> TraceGhost(const std::vector<uint8_t>& file, std::string& why);
 
 // The same, on a thread of its own, so that a long race's ghost (a game frame for every
@@ -47,25 +52,32 @@ std::optional<std::vector<GhostFrame>> TraceGhost(const std::vector<uint8_t>& fi
 class GhostTracing {
  public:
   // Nothing, with why, for a file that is no replay.
-  static std::unique_ptr<GhostTracing> Start(const std::vector<uint8_t>& file, std::string& why);
+  // At most `most` frames are traced.
+  static std::unique_ptr<GhostTracing> Start(const std::vector<uint8_t>& file, std::string& why,
+                                             size_t most = kMostGhostFrames);
   // The whole race traced here and now, for a machine without threads; between, when
   // given, is called after every kFramesBetween frames (a few milliseconds of tracing),
   // so that the caller can let the rest of the program have its turn.
   static constexpr size_t kFramesBetween = 10;
   static std::unique_ptr<GhostTracing> TraceNow(const std::vector<uint8_t>& file, std::string& why,
-                                                const std::function<void()>& between = {});
+                                                const std::function<void()>& between = {},
+                                                size_t most = kMostGhostFrames);
   ~GhostTracing();
   // Frames traced so far; each one, once traced, stays as it is.
   size_t ready() const { return ready_.load(std::memory_order_acquire); }
-  const GhostFrame& at(size_t i) const { return frames_[i]; }
+  const GhostFrame& at(size_t i) const { return chunks_[i / kChunkFrames][i % kChunkFrames]; }
   // Waits for the end of the tracing; false when the race did not play as recorded.
   bool Finish();
 
  private:
-  GhostTracing() = default;
-  // Keeps the next frame traced; false once every frame the replay holds is kept.
+  // The frames are kept in chunks, each set aside when the tracing reaches it: what is
+  // held follows how far the race has really been traced, not what its file claims.
+  static constexpr size_t kChunkFrames = 1024;
+  explicit GhostTracing(size_t frames);
+  // Keeps the next frame traced; false once every frame to be traced is kept.
   bool Keep(const GhostFrame& frame);
-  std::vector<GhostFrame> frames_;  // sized once, before the thread starts
+  size_t frames_ = 0;  // to be traced
+  std::vector<std::unique_ptr<GhostFrame[]>> chunks_;  // the table sized once, before the thread starts
   std::atomic<size_t> ready_{0};
   std::atomic<bool> stop_{false};
   bool played_ = false;

@@ -1,9 +1,11 @@
 // The records table and the ghost, wired to a game the same way on every edition.
 #include "app/race_extras.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
+#include "frontend/notice_line.h"
 #include "replay/replay_file.h"
 #include "shell/kelto1.h"
 
@@ -30,6 +32,16 @@ std::shared_ptr<const GhostTracing> GhostOf(FileStore& files, const std::string&
 
 }  // namespace
 
+std::string EscapedLines(const std::string& text) {
+  std::string out;
+  for (size_t start = 0; start < text.size();) {
+    const size_t end = std::min(text.find('\n', start), text.size());
+    out += EscapedForOneLine(text.substr(start, end - start)) + "\n";
+    start = end + 1;
+  }
+  return out;
+}
+
 std::string LocalTimeText() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -48,8 +60,8 @@ int PrintRecords(FileStore& files, const std::string& program_folder, const std:
   RecordsKeeper keeper(files, folder, LocalTimeText);
   const DecodedRecords loaded = keeper.Load();
   for (const std::string& problem : loaded.problems)
-    std::fprintf(stderr, "kelto1: %s %s\n", keeper.table_path().c_str(), problem.c_str());
-  std::fputs(RecordsListing(loaded.table, keeper.table_path()).c_str(), stdout);
+    std::fprintf(stderr, "%s\n", EscapedForOneLine("kelto1: " + keeper.table_path() + " " + problem).c_str());
+  std::fputs(EscapedLines(RecordsListing(loaded.table, keeper.table_path())).c_str(), stdout);
   return 0;
 }
 
@@ -57,6 +69,7 @@ void RaceExtras::Start(Kelto1& game, const std::string& ghost_file) {
   overlay_.Follow(game);
   if (!game.SettingsPath.empty()) {
     records_.emplace(overlay_.Files(), FolderOf(game.SettingsPath), LocalTimeText);
+    records_->RemoveUnfinishedSaves();
     game.recorder.set_records(&*records_);
   }
   races_seen_ = game.recorder.races_ended();

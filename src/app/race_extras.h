@@ -19,6 +19,10 @@ class Kelto1;
 // The local date and time, "YYYY-MM-DD HH:MM:SS", for the records table.
 std::string LocalTimeText();
 
+// Each line of the text as the title's notice shows it: control characters, the marks
+// that turn a line's direction and bytes that are no UTF-8 written out; "\n" ends each.
+std::string EscapedLines(const std::string& text);
+
 // kelto1 --records: prints the table from where the game keeps its settings (beside the
 // program when it may write there, else the player's own folder), and its problems.
 int PrintRecords(FileStore& files, const std::string& program_folder, const std::string& user_folder);

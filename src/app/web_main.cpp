@@ -16,6 +16,7 @@
 #include "app/race_extras.h"
 #include "app/records_screen.h"
 #include "app/replay_viewer.h"
+#include "frontend/key_state.h"
 #include "shell/kelto1.h"
 #include "shell/numbers.h"
 #include "web/page_calls.h"
@@ -175,11 +176,14 @@ int main() {
         told = true;
       }
     };
+    // F2 and F3 act once a press: a replay refused, or a table shown, is not tried again
+    // while the key is still held.
+    kelto1::PressOnce f2, f3;
     while (!platform.ended()) {
       platform.BetweenTicks(*game);
       // Asked every pass, as on the desktop, so that a press made during a race is used
       // up before the title screen shows.
-      if (platform.GetAsyncKeyState(kelto1::vk::kF2) != 0 && game->window[kelto1::Element::GameTitle].visible) {
+      if (f2.Pressed(platform.GetAsyncKeyState(kelto1::vk::kF2)) && game->window[kelto1::Element::GameTitle].visible) {
         const kelto1::WatchResult watched =
             kelto1::ReplayFromTitle(platform, *game, [&](bool paused) { platform.ShowReplayPaused(paused); });
         if (watched.played && !watched.diverged) platform.ShowTitleLine(watched.line);
@@ -191,7 +195,7 @@ int main() {
         k1_report("board_watch", watched.played && !watched.diverged ? "ok" : "refused");
         platform.ShowTitleLine(watched.line);
       }
-      if (platform.GetAsyncKeyState(kelto1::vk::kF3) != 0 && game->window[kelto1::Element::GameTitle].visible) {
+      if (f3.Pressed(platform.GetAsyncKeyState(kelto1::vk::kF3)) && game->window[kelto1::Element::GameTitle].visible) {
         PageRecordsWindow window(platform);
         kelto1::ShowRecords(window, *game, extras.records());
       }

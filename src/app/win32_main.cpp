@@ -13,6 +13,7 @@
 #include "app/race_extras.h"
 #include "app/records_screen.h"
 #include "app/replay_viewer.h"
+#include "frontend/key_state.h"
 #include "platform/disk_files.h"
 #include "replay/replay_file.h"
 #include "shell/kelto1.h"
@@ -69,18 +70,21 @@ int main(int argc, char** argv) {
   game->Repaint(kelto1::Element::Window);  // the window appears once start-up is done
 
   uint64_t next_tick = kelto1::TicksNow() + kTimerMs;
+  // F2 and F3 act once a press: a replay refused, or a table shown, is not tried again
+  // while the key is still held.
+  kelto1::PressOnce f2, f3;
   while (!platform->ended()) {
     platform->HandleEvents(*game);
     // F2 on the title screen replays the last race. Asked every pass, so that a press
     // made during a race is used up before the title screen shows.
-    if (platform->GetAsyncKeyState(kelto1::vk::kF2) != 0 && game->window[kelto1::Element::GameTitle].visible) {
+    if (f2.Pressed(platform->GetAsyncKeyState(kelto1::vk::kF2)) && game->window[kelto1::Element::GameTitle].visible) {
       const kelto1::WatchResult watched =
           kelto1::ReplayFromTitle(*platform, *game, [&](bool paused) { platform->ShowReplayPaused(paused); });
       // A replay that could not be played, or went its own way, is told in the title
       // screen's notice already; one that played as recorded is told under it.
       if (watched.played && !watched.diverged) platform->ShowTitleLine(watched.line);
     }
-    if (platform->GetAsyncKeyState(kelto1::vk::kF3) != 0 && game->window[kelto1::Element::GameTitle].visible) {
+    if (f3.Pressed(platform->GetAsyncKeyState(kelto1::vk::kF3)) && game->window[kelto1::Element::GameTitle].visible) {
       kelto1::EditionRecordsWindow<kelto1::Win32Platform> window(*platform, kelto1::TicksNow, kTimerMs);
       kelto1::ShowRecords(window, *game, extras.records());
     }

@@ -73,7 +73,8 @@ bool IsBindableKey(std::string_view name) {
   if (key.size() == 1 && std::isalnum(static_cast<unsigned char>(key[0]))) return true;
   if (key.size() >= 2 && key.size() <= 3 && key[0] == 'f' && std::all_of(key.begin() + 1, key.end(), ::isdigit)) {
     const int n = std::stoi(key.substr(1));
-    return n >= 1 && n <= 12;
+    // F2 (the replay) and F3 (the records) are the title screen's own, like Escape.
+    return n >= 1 && n <= 12 && n != 2 && n != 3;
   }
   return std::find(std::begin(kNamedKeys), std::end(kNamedKeys), key) != std::end(kNamedKeys);
 }

@@ -69,7 +69,8 @@ std::string TitleHintLine(const KeyBindings& keys);
 
 // Whether a key of this name can be bound (the arrows, letters, digits, F1..F12, the
 // modifiers, Space, Enter, Tab, Pause, Insert ... End, Page Up and Down, Backspace).
-// Escape cannot: it always ends the game.
+// Escape cannot: it always ends the game; nor F2 and F3, which show the last race and
+// the records from the title screen.
 bool IsBindableKey(std::string_view name);
 
 }  // namespace kelto1

@@ -28,4 +28,21 @@ class KeyState {
   std::array<Key, 256> keys_{};
 };
 
+// A key that starts something once per press (F2, F3 on the title screen): fed every
+// answer the game got for it, it says yes only for a press that is new since the last
+// answer. A key held down, or repeated by the keyboard while held, counts once, however
+// long what it started took.
+class PressOnce {
+ public:
+  bool Pressed(int16_t answer) {
+    const bool down = (answer & 0x8000) != 0, tapped = (answer & 1) != 0;
+    const bool press = (down || tapped) && !was_down_;
+    was_down_ = down;
+    return press;
+  }
+
+ private:
+  bool was_down_ = false;
+};
+
 }  // namespace kelto1

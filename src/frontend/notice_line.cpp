@@ -30,6 +30,19 @@ size_t Utf8Length(const std::string& text, size_t i) {
   return n;
 }
 
+// The character of n valid UTF-8 bytes at text[i].
+uint32_t CodePoint(const std::string& text, size_t i, size_t n) {
+  const auto c = static_cast<unsigned char>(text[i]);
+  uint32_t code = n == 1 ? c : n == 2 ? (c & 0x1Fu) : n == 3 ? (c & 0x0Fu) : (c & 0x07u);
+  for (size_t k = 1; k < n; ++k) code = code << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
+  return code;
+}
+
+bool IsHiddenControl(uint32_t code) {
+  return (code >= 0x80 && code <= 0x9F) || code == 0x200E || code == 0x200F || (code >= 0x202A && code <= 0x202E) ||
+         (code >= 0x2066 && code <= 0x2069);
+}
+
 std::string Hex(unsigned char c) {
   char buffer[5];
   std::snprintf(buffer, sizeof buffer, "\\x%02X", c);
@@ -56,6 +69,15 @@ std::vector<Piece> Pieces(const std::string& text) {
       const std::string shown = c == '\n' ? "\\n" : c == '\r' ? "\\r" : c == '\t' ? "\\t" : Hex(c);
       pieces.push_back({shown, shown.size()});
       ++i;
+      continue;
+    }
+    // Controls of two bytes (U+0080..U+009F, which a terminal may take as commands) and
+    // the marks that turn the direction of what follows are written out, as numbers.
+    if (const uint32_t code = CodePoint(text, i, n); IsHiddenControl(code)) {
+      char shown[12];
+      std::snprintf(shown, sizeof shown, "\\u%04X", static_cast<unsigned>(code));
+      pieces.push_back({shown, std::string(shown).size()});
+      i += n;
       continue;
     }
     // The game's fonts draw the characters of three bytes and more (kana, kanji) full

@@ -25,7 +25,7 @@ KeyUse UseOfKey(const KeyBindings& keys, std::string_view key_name, bool typing)
   return use;
 }
 
-ChoiceChange ApplyAction(Preferences& p, Action action, bool full_screen_now) {
+ChoiceChange ApplyAction(Preferences& p, Action action, bool full_screen_now, ScaleMode shown_now) {
   ChoiceChange c;
   switch (action) {
     case Action::Mute:
@@ -36,7 +36,7 @@ ChoiceChange ApplyAction(Preferences& p, Action action, bool full_screen_now) {
       p.full_screen = !full_screen_now;
       break;
     case Action::Scaling:
-      p.scaling = p.scaling == ScaleMode::Whole ? ScaleMode::Sharp : ScaleMode::Whole;
+      p.scaling = shown_now == ScaleMode::Sharp ? ScaleMode::Whole : ScaleMode::Sharp;
       break;
     case Action::Ghost:
       p.ghost = !p.ghost;

@@ -42,8 +42,9 @@ struct ChoiceChange {
 };
 // Carries out an action on the choices (mute, full screen, scaling, ghost); the others
 // (pause, the screenshot, the car's) change nothing. full_screen_now: whether the window
-// fills the screen now, as the new choice is the other way.
-ChoiceChange ApplyAction(Preferences& prefs, Action action, bool full_screen_now);
+// fills the screen now, as the new choice is the other way; shown_now: the scaling shown
+// now (ShownMode), as the scaling chosen becomes the other one.
+ChoiceChange ApplyAction(Preferences& prefs, Action action, bool full_screen_now, ScaleMode shown_now);
 
 // The vehicle remembered: offered in the selector once, when the game first shows it,
 // and a different item chosen afterwards becomes the one remembered.

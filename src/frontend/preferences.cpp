@@ -61,7 +61,8 @@ bool Apply(Preferences& p, const PreferenceEntry& e, bool& known) {
     const std::string k = CanonicalKeyName(e.value);
     if (k == "whole") p.scaling = ScaleMode::Whole;
     else if (k == "sharp") p.scaling = ScaleMode::Sharp;
-    return k == "whole" || k == "sharp";
+    else if (k == "auto") p.scaling = ScaleMode::Auto;
+    return k == "whole" || k == "sharp" || k == "auto";
   }
   if (e.section == "sound" && (e.name == "music_volume" || e.name == "effects_volume")) {
     const std::optional<int> n = Percent(e.value);
@@ -130,7 +131,8 @@ std::string PreferencesText(const Preferences& p) {
   t += std::string("ghost = ") + YesOrNo(p.ghost) + "\n";
   t += "\n[display]\n";
   t += std::string("full_screen = ") + YesOrNo(p.full_screen) + "\n";
-  t += std::string("scaling = ") + (p.scaling == ScaleMode::Sharp ? "sharp" : "whole") + "\n";
+  t += std::string("scaling = ") +
+       (p.scaling == ScaleMode::Sharp ? "sharp" : p.scaling == ScaleMode::Whole ? "whole" : "auto") + "\n";
   t += "\n[sound]\n";
   t += "music_volume = " + std::to_string(p.music_volume) + "\n";
   t += "effects_volume = " + std::to_string(p.effects_volume) + "\n";

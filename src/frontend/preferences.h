@@ -3,7 +3,7 @@
 // and written to a small INI file:
 //
 //   [game]     vehicle = RacingCar, title_hints = yes
-//   [display]  full_screen = no, scaling = whole | sharp
+//   [display]  full_screen = no, scaling = auto | whole | sharp
 //   [sound]    music_volume = 0..100, effects_volume = 0..100, mute = no
 //   [keys]     steer_left = Left, accelerate = LeftAlt RightAlt, ...
 //
@@ -26,7 +26,7 @@ struct Preferences {
   bool title_hints = true;  // the keys to know, on the title screen until a race is run
   bool ghost = true;        // the best race's ghost drives beside the player
   bool full_screen = false;
-  ScaleMode scaling = ScaleMode::Whole;
+  ScaleMode scaling = ScaleMode::Auto;  // auto until the player picks one (F10)
   int music_volume = 100;    // per cent
   int effects_volume = 100;  // per cent
   bool muted = false;
@@ -53,10 +53,25 @@ Preferences PreferencesFrom(const std::vector<PreferenceEntry>& entries, std::ve
 // Windows has the system's own reader read the file at path, the text already checked.
 int ReadIniEntries(const std::string& text, const std::string& path, std::vector<PreferenceEntry>& entries);
 
+// How a preferences file's text is kept: UTF-8 (as the game writes it), or as an editor
+// may save it, UTF-8 after a byte-order mark or UTF-16 (Windows' Notepad).
+enum class TextEncoding { Utf8, Utf8WithMark, Utf16, Utf16BigEnd };
+struct PreferencesFileText {
+  std::string text;  // as UTF-8, without a byte-order mark
+  TextEncoding encoding = TextEncoding::Utf8;
+  bool is_text = true;  // false: a nul, or UTF-16 that does not decode
+};
+PreferencesFileText DecodePreferencesBytes(std::string_view bytes);
+std::string EncodePreferencesText(const std::string& text, TextEncoding encoding);
+// The file's text with the choices that differ between before and now written in: each
+// where the file has it, or at the end of its section (or of the file). Every other line
+// (comments, sections and names the game does not know, lines it refused) stays as it is.
+std::string UpdatedPreferencesText(const std::string& old_text, const Preferences& before, const Preferences& now);
+
 // Reads the file's text (with the INI reader). What is wrong (a line that is not "name = value", an unknown
 // section or name, a value out of range, a key that cannot be bound) keeps the default
 // for that choice and is told in `complaint`, one line; empty when all was understood.
-Preferences ParsePreferences(std::string_view text, std::string& complaint, const std::string& path = {});
+Preferences ParsePreferences(std::string_view bytes, std::string& complaint, const std::string& path = {});
 // The file's text for these choices.
 std::string PreferencesText(const Preferences& prefs);
 
@@ -86,6 +101,8 @@ class PreferencesFile {
   Preferences prefs_;
   Preferences saved_;
   bool keep_away_ = false;  // the file there could not be read
+  PreferencesFileText read_;    // the file's text as last read or written
+  std::vector<uint8_t> old_bytes_;  // a file that is no text, kept as .bak before a write
 };
 
 }  // namespace kelto1

@@ -37,6 +37,11 @@ Rect FitPicture(int out_width, int out_height, ScaleMode mode) {
   return mode == ScaleMode::Sharp ? FitSharply(out_width, out_height).placed : FitPicture(out_width, out_height);
 }
 
+ScaleMode ShownMode(ScaleMode chosen, bool full_screen, int out_width, int out_height) {
+  if (chosen != ScaleMode::Auto) return chosen;
+  return full_screen && WholeScaleThatFits(out_width, out_height) <= 2 ? ScaleMode::Sharp : ScaleMode::Whole;
+}
+
 int OpeningScale(int usable_width, int usable_height) {
   // A tenth of the screen is left for the frame, the caption and a margin around.
   return std::max(1, WholeScaleThatFits(usable_width * 9 / 10, usable_height * 9 / 10));

@@ -21,6 +21,13 @@ struct Rect {
   int Bottom() const { return y + h; }
 };
 
+// Where two rectangles overlap; empty (w or h 0) where they do not.
+inline Rect Intersect(const Rect& a, const Rect& b) {
+  const int x0 = a.x > b.x ? a.x : b.x, y0 = a.y > b.y ? a.y : b.y;
+  const int x1 = a.Right() < b.Right() ? a.Right() : b.Right(), y1 = a.Bottom() < b.Bottom() ? a.Bottom() : b.Bottom();
+  return {x0, y0, x1 > x0 ? x1 - x0 : 0, y1 > y0 ? y1 - y0 : 0};
+}
+
 // The fonts the layout names, each with the size and weight it is asked for in.
 enum class Face : uint8_t {
   None,

@@ -18,12 +18,6 @@ size_t Index(Element e) { return static_cast<size_t>(e); }
 // been hidden since they were last painted.
 constexpr std::array<Element, 3> kOverView = {Element::GETREADY, Element::COMMENT, Element::GameTitle};
 
-Rect Intersect(const Rect& a, const Rect& b) {
-  const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-  const int x1 = std::min(a.Right(), b.Right()), y1 = std::min(a.Bottom(), b.Bottom());
-  return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-}
-
 void FrameRect(Picture& canvas, const Rect& r, uint32_t top_left, uint32_t bottom_right) {
   FillRect(canvas, {r.x, r.y, r.w, 1}, top_left);
   FillRect(canvas, {r.x, r.y, 1, r.h}, top_left);
@@ -300,8 +294,13 @@ void ScreenPicture::DrawElement(const ElementLayout& layout, const ShownWindow& 
       break;
     case ElementKind::Caption: {
       const int line_height = text.LineHeight(layout.face);
+      const std::vector<std::string> lines = WrapCaption(state.text, r.w, layout.face, text);
+      // The boxes lie over the captions: lines taller than their caption start higher, into
+      // the gap above it (up to half a line), so that the last one still shows above the box.
       int y = r.y;
-      for (const std::string& line : WrapCaption(state.text, r.w, layout.face, text)) {
+      const int tall = static_cast<int>(lines.size()) * line_height;
+      if (tall > r.h) y = std::max(r.Bottom() - tall, r.y - line_height / 2);
+      for (const std::string& line : lines) {
         text.Draw(canvas_, r, layout.face, line, state.color, r.x, y);
         y += line_height;
       }
@@ -315,9 +314,13 @@ void ScreenPicture::DrawElement(const ElementLayout& layout, const ShownWindow& 
       const Rect area = TextArea(layout);
       const int line_height = text.LineHeight(layout.face);
       const int y = r.y + (r.h - line_height) / 2;
-      const int left = BoxTextLeft(layout, state.text, typing ? &boxes.caret : nullptr, text);
-      text.Draw(canvas_, Intersect(r, {area.x - 1, r.y, area.w + 2, r.h}), layout.face, state.text, state.color, left,
-                y);
+      // The title's notice, wider than its line in an edition's letters, takes the
+      // smaller dialog face rather than losing its ends.
+      const Face face = layout.element == Element::COMMENT ? FaceThatFits(text, state.text, area.w) : layout.face;
+      const int left = BoxTextLeft({layout.element, layout.kind, layout.rect, face, layout.align, layout.background},
+                                   state.text, typing ? &boxes.caret : nullptr, text);
+      text.Draw(canvas_, Intersect(r, {area.x - 1, r.y, area.w + 2, r.h}), face, state.text, state.color, left,
+                r.y + (r.h - text.LineHeight(face)) / 2);
       if (typing && boxes.caret_on) {
         const size_t caret = std::min(boxes.caret, state.text.size());
         const int x = left + text.Width(layout.face, state.text.substr(0, caret));
@@ -330,12 +333,15 @@ void ScreenPicture::DrawElement(const ElementLayout& layout, const ShownWindow& 
   }
 }
 
+Face FaceThatFits(TextPainter& painter, const std::string& words, int width) {
+  return painter.Width(Face::PMincho11_25Bold, words) <= width ? Face::PMincho11_25Bold : Face::Dialog;
+}
+
 void ScreenPicture::DrawPanel(const Overlay& overlay, TextPainter& text) {
   // Black over the view, framed in grey, the heading in white and the races in the
   // readouts' light yellow; the race picked stands out in light cyan on dark blue.
   FillRect(canvas_, kPanelRect, 0x808080);
   FillRect(canvas_, kPanelInside, colors::kBlack);
-  const Face face = kPanelFace;
   const int line_height = PanelLineHeight(text);
   // Cells are separated by tabs. Each column starts a gap after the widest cell of the
   // column before it, counting only the lines that fill every column (the heading and the
@@ -349,17 +355,33 @@ void ScreenPicture::DrawPanel(const Overlay& overlay, TextPainter& text) {
       start = tab + 1;
     }
   };
-  constexpr int kGap = 8;
   size_t columns = 0;
   for (const std::string& line : overlay.panel) columns = std::max(columns, cells(line).size());
-  std::vector<int> widths(columns, 0);
-  for (const std::string& line : overlay.panel) {
-    const std::vector<std::string> row = cells(line);
-    if (row.size() != columns) continue;
-    for (size_t c = 0; c < columns; ++c) widths[c] = std::max(widths[c], text.Width(face, row[c]));
-  }
+  // The table laid out in a face with a gap between columns: where each column starts,
+  // and how far the widest line reaches.
+  const int room = PanelRow(0, line_height).w - 4;
   std::vector<int> starts(columns, 0);
-  for (size_t c = 1; c < columns; ++c) starts[c] = starts[c - 1] + widths[c - 1] + kGap;
+  const auto lay_out = [&](Face f, int gap) {
+    std::vector<int> widths(columns, 0);
+    for (const std::string& line : overlay.panel) {
+      const std::vector<std::string> row = cells(line);
+      if (row.size() != columns) continue;
+      for (size_t c = 0; c < columns; ++c) widths[c] = std::max(widths[c], text.Width(f, row[c]));
+    }
+    for (size_t c = 1; c < columns; ++c) starts[c] = starts[c - 1] + widths[c - 1] + gap;
+    return columns == 0 ? 0 : starts[columns - 1] + widths[columns - 1];
+  };
+  // Each edition's letters have widths of their own: where the table is too wide for the
+  // frame, the columns close up, and then the table takes the smaller dialog face, so that
+  // every cell (the place reached last of all) ends inside the frame.
+  Face face = kPanelFace;
+  bool fits = false;
+  for (const Face f : {kPanelFace, Face::Dialog}) {
+    for (int gap = 8; gap >= 4 && !fits; gap -= 2) fits = lay_out(f, gap) <= room;
+    face = f;
+    if (fits) break;
+  }
+  const int text_top = (line_height - text.LineHeight(face)) / 2;
   for (size_t i = 0; i < overlay.panel.size(); ++i) {
     const Rect row = PanelRow(static_cast<int>(i), line_height);
     if (row.Bottom() > kPanelInside.Bottom()) break;
@@ -368,16 +390,18 @@ void ScreenPicture::DrawPanel(const Overlay& overlay, TextPainter& text) {
     if (picked) FillRect(canvas_, row, 0x000080);
     const uint32_t color = i == 0 ? colors::kWhite : picked ? 0xC0FFFF : colors::kLightYellow;
     const std::vector<std::string> line = cells(overlay.panel[i]);
-    for (size_t c = 0; c < line.size(); ++c) text.Draw(canvas_, row, face, line[c], color, row.x + 4 + starts[c], y + 2);
+    for (size_t c = 0; c < line.size(); ++c)
+      text.Draw(canvas_, row, face, line[c], color, row.x + 4 + starts[c], y + text_top);
   }
 }
 
 void ScreenPicture::DrawOverlay(const Overlay& overlay, TextPainter& text) {
   auto line = [&](const Rect& r, const std::string& words, uint32_t color) {
     FillRect(canvas_, r, colors::kBlack);
-    const int width = text.Width(Face::PMincho11_25Bold, words);
-    const int y = r.y + (r.h - text.LineHeight(Face::PMincho11_25Bold)) / 2;
-    text.Draw(canvas_, r, Face::PMincho11_25Bold, words, color, r.x + (r.w - width) / 2, y);
+    const Face face = FaceThatFits(text, words, r.w);
+    const int width = text.Width(face, words);
+    const int y = r.y + (r.h - text.LineHeight(face)) / 2;
+    text.Draw(canvas_, r, face, words, color, r.x + (r.w - width) / 2, y);
   };
   if (!overlay.panel.empty()) DrawPanel(overlay, text);
   if (overlay.paused) line(kPausedRect, "PAUSED", colors::kLightYellow);

@@ -107,6 +107,9 @@ class ScreenPicture {
   std::vector<PicturePatch> changes_;
 };
 
+// The title's lines are drawn in "ＭＳ Ｐ明朝" 11.25 bold where they fit `width` in the
+// edition's letters, else in the smaller dialog face.
+Face FaceThatFits(TextPainter& painter, const std::string& words, int width);
 // Where a box's text starts: its alignment, and for the box being typed into, moved
 // along so that the caret stays inside the box.
 int BoxTextLeft(const ElementLayout& layout, const std::string& text, const size_t* caret, TextPainter& painter);

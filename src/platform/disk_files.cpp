@@ -148,13 +148,22 @@ bool DiskFileStore::Replace(const std::string& path, const std::vector<uint8_t>&
 
 void DiskFileStore::RemoveUnfinishedSaves(const std::string& path) {
   const fs::path file(path);
+  const bool any = file.filename() == "*";
   const std::string prefix = file.filename().string() + kSavingMark;
   std::error_code ec;
   fs::directory_iterator it(file.has_parent_path() ? file.parent_path() : fs::path("."), ec);
   for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
     const std::string name = it->path().filename().string();
-    if (name.compare(0, prefix.size(), prefix) != 0) continue;
-    const pid_t saver = SaverOf(name.substr(prefix.size()));
+    std::string rest;
+    if (any) {
+      const size_t mark = name.rfind(kSavingMark);
+      if (mark == 0 || mark == std::string::npos) continue;
+      rest = name.substr(mark + sizeof kSavingMark - 1);
+    } else {
+      if (name.compare(0, prefix.size(), prefix) != 0) continue;
+      rest = name.substr(prefix.size());
+    }
+    const pid_t saver = SaverOf(rest);
     // A copy of the game still running may be saving right now.
     if (saver == 0 || saver == ::getpid() || ::kill(saver, 0) == 0 || errno != ESRCH) continue;
     if (!it->is_symlink(ec) && !it->is_regular_file(ec)) continue;

@@ -186,9 +186,12 @@ bool DiskFileStore::MakeFolders(const std::string& folder) {
 }
 
 void DiskFileStore::RemoveUnfinishedSaves(const std::string& path) {
-  const std::string prefix = path + ".saving.";
+  constexpr char kMark[] = ".saving.";
   const size_t slash = path.find_last_of("/\\");
   const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  // "*" as the file's name: what a save of any file of the folder left.
+  const bool any = path.substr(folder.size()) == "*";
+  const std::string prefix = any ? folder + "*" + kMark : path + kMark;
   WIN32_FIND_DATAW found;
   HANDLE search = FindFirstFileW(WidePath(prefix + "*").c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return;
@@ -196,9 +199,16 @@ void DiskFileStore::RemoveUnfinishedSaves(const std::string& path) {
   do {
     if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
     const std::string name = Utf8Path(found.cFileName);
-    if (name.compare(0, name_prefix.size(), name_prefix) != 0) continue;
+    size_t rest_at = name_prefix.size();
+    if (any) {
+      const size_t mark = name.rfind(kMark);
+      if (mark == 0 || mark == std::string::npos) continue;
+      rest_at = mark + sizeof kMark - 1;
+    } else if (name.compare(0, name_prefix.size(), name_prefix) != 0) {
+      continue;
+    }
     // The saver's process number, then its save's number.
-    const std::string rest = name.substr(name_prefix.size());
+    const std::string rest = name.substr(rest_at);
     const size_t dot = rest.find('.');
     if (dot == 0 || dot == std::string::npos || rest.find_first_not_of("0123456789") != dot) continue;
     const unsigned long saver = std::strtoul(rest.substr(0, dot).c_str(), nullptr, 10);

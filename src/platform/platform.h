@@ -62,7 +62,8 @@ class FileStore {
   // Makes the folder and its parents; false when it cannot be made.
   virtual bool MakeFolders(const std::string& folder) = 0;
   // Removes what a save of the file left when the program stopped half-way through it (a
-  // crash, a power cut); saves under way in another copy of the game are left alone.
+  // crash, a power cut); saves under way in another copy of the game are left alone. A
+  // path whose file name is "*" stands for every file of its folder.
   virtual void RemoveUnfinishedSaves(const std::string& /*path*/) {}
   // Removes a file; false when it was there and could not be removed.
   virtual bool Remove(const std::string& path) = 0;

@@ -128,6 +128,11 @@ constexpr long long kI32Max = std::numeric_limits<int32_t>::max();
 constexpr long long kU16Max = std::numeric_limits<uint16_t>::max();
 constexpr long long kU32Max = std::numeric_limits<uint32_t>::max();
 
+// The most a vehicle's steps (AccelStep, BrakeStep, SteerStep: bytes) can be.
+constexpr long long kMostStep = 255;
+// A debris cloud's drift carried into a whole pixel.
+constexpr long long kDebrisSubPixels = 32;
+
 using Allowed = bool (*)(long long);
 
 // The sprites a vehicle record is ever given: the models of traffic and the player's
@@ -162,8 +167,11 @@ void VisitVehicle(Record& v, int i, bool player, V& visit) {
   visit("HitCooldown", i, v.HitCooldown, 0, 6);
   visit("IsRival", i, v.IsRival, 0, 1);
   visit("RivalNo", i, v.RivalNo, 0, 29);
-  visit("SteerAcc", i, v.SteerAcc, kI16Min, kI16Max);
-  visit("ThrottleAcc", i, v.ThrottleAcc, kI16Min, kI16Max);
+  // The player's accumulators are carried after every frame: none is ever left past
+  // its step, and a step is a byte. A traffic record's are set anew when it is given a car.
+  const long long acc_lo = player ? -kMostStep : kI16Min, acc_hi = player ? kMostStep : kI16Max;
+  visit("SteerAcc", i, v.SteerAcc, acc_lo, acc_hi);
+  visit("ThrottleAcc", i, v.ThrottleAcc, acc_lo, acc_hi);
   visit("SteerVel", i, v.SteerVel, -400, 400);
   visit("Throttle", i, v.Throttle, -64, 64);
   if (player) return;
@@ -234,8 +242,9 @@ void VisitKept(State& s, V& visit) {
     auto& e = s.traffic.Debris[static_cast<size_t>(d)];
     visit("debris X", d, e.X, kI16Min, kI16Max);
     visit("debris Y", d, e.Y, kI16Min, kI16Max);
-    visit("debris FracX", d, e.FracX, kI16Min, kI16Max);
-    visit("debris FracY", d, e.FracY, kI16Min, kI16Max);
+    // Carried into whole pixels in every frame a cloud drifts, and never set otherwise.
+    visit("debris FracX", d, e.FracX, -kDebrisSubPixels, kDebrisSubPixels);
+    visit("debris FracY", d, e.FracY, -kDebrisSubPixels, kDebrisSubPixels);
     // A cloud starts with the hit vehicle's steering and throttle rates as its velocity.
     visit("debris VX", d, e.VX, -400, 400);
     visit("debris VY", d, e.VY, -64, 64);
@@ -293,6 +302,31 @@ class Writer {
 
  private:
   ByteWriter& w_;
+};
+
+// Draws each value from its range.
+class Drawer {
+ public:
+  Drawer(ByteWriter& w, const RangeDraw& draw) : w_(w), draw_(draw) {}
+  template <class F>
+  void operator()(const char*, int, const F&, long long lo, long long hi, Allowed allowed = nullptr) {
+    long long v = draw_(lo, hi);
+    // Ranges with holes (the sprites) are drawn again, then given their low end.
+    for (int tries = 0; allowed && !allowed(v) && tries < 8; ++tries) v = draw_(lo, hi);
+    if (allowed && !allowed(v)) v = lo;
+    w_.Var(ZigZag(v));
+  }
+  void Real(const char*, int, float, double lo, double hi) {
+    constexpr long long kSteps = 1 << 20;
+    const float value = static_cast<float>(lo + (hi - lo) * static_cast<double>(draw_(0, kSteps)) / kSteps);
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    w_.Var(bits);
+  }
+
+ private:
+  ByteWriter& w_;
+  const RangeDraw& draw_;
 };
 
 // Reads each value and puts it in place when the game can reach it; the first that it
@@ -423,12 +457,23 @@ bool RestoreCurrent(Kelto1& g, const std::vector<uint8_t>& bytes, std::string& e
   };
   ByteReader r(bytes.data(), bytes.size());
   const uint64_t random = r.Var();
+  // A text longer than its box is told as such, not as a file that ends early.
+  const auto box_text = [&r](std::string& text, bool& too_long) {
+    const uint64_t n = r.Var();
+    if (!r.ok() || n > r.left()) return false;
+    const auto* at = reinterpret_cast<const char*>(r.Take(n));
+    too_long = too_long || n > kMaxBoxBytes;
+    if (n <= kMaxBoxBytes) text.assign(at, n);
+    return true;
+  };
   std::string best_rank, frame_delay;
-  if (!r.ok() || !r.Text(best_rank, kMaxBoxBytes) || !r.Text(frame_delay, kMaxBoxBytes))
+  bool rank_too_long = false, delay_too_long = false;
+  if (!r.ok() || !box_text(best_rank, rank_too_long) || !box_text(frame_delay, delay_too_long))
     return refuse("it ends early");
   if (random > 0xFFFFFFu) return refuse("random generator state " + std::to_string(random));
+  if (rank_too_long) return refuse("a best rank longer than its box holds");
   if (!IsBestRankText(best_rank)) return refuse("a best rank that is not a whole number");
-  if (!IsBoxText(frame_delay)) return refuse("a frame delay box no typing can fill");
+  if (delay_too_long || !IsBoxText(frame_delay)) return refuse("a frame delay box no typing can fill");
   Reader reader(r);
   VisitKept(g, reader);
   if (!reader.wrong().empty()) return refuse(reader.wrong());
@@ -474,6 +519,18 @@ bool IsBoxText(const std::string& text) {
     i += n;
   }
   return characters <= kMaxBoxCharacters;
+}
+
+std::vector<uint8_t> DrawRaceStart(const RangeDraw& draw) {
+  ByteWriter w;
+  w.Var(static_cast<uint64_t>(draw(0, 0xFFFFFF)));
+  w.Text(std::to_string(draw(1, 30)));
+  w.Text(std::to_string(draw(0, 200)));
+  // The values are only visited, never read: any state of the right shape will do.
+  const auto state = std::make_unique<FormatOneStart>();
+  Drawer drawer(w, draw);
+  VisitKept(*state, drawer);
+  return std::move(w.bytes());
 }
 
 std::vector<uint8_t> CaptureRaceStart(const Kelto1& g) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,11 @@ std::vector<uint8_t> CaptureRaceStart(const Kelto1& game);
 // part-way and must not be played.
 bool RestoreRaceStart(Kelto1& game, const std::vector<uint8_t>& bytes, uint32_t format_version,
                       std::string& error);
+// A start state whose every kept value is drawn by draw(lo, hi) from the range the file
+// allows it (lo and hi included): for the fuzzer and the tests, so that a range left
+// wider than what a race can take shows as a race that cannot be played.
+using RangeDraw = std::function<long long(long long lo, long long hi)>;
+std::vector<uint8_t> DrawRaceStart(const RangeDraw& draw);
 // The selector's text as a replay may carry it: what typing into the box can give.
 bool IsBoxText(const std::string& text);
 

@@ -105,6 +105,13 @@ bool SafeReplayName(const std::string& name) {
   });
 }
 
+bool SameReplayName(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+           return lower(x) == lower(y);
+         });
+}
+
 std::string EscapeField(const std::string& text) {
   std::string out;
   for (const char c : text) {
@@ -186,7 +193,7 @@ DecodedRecords DecodeRecords(const std::string& text) {
     }
     std::string why;
     std::optional<RaceRecord> r = ParseLine(line, why);
-    if (r && std::any_of(out.table.begin(), out.table.end(), [&](const RaceRecord& e) { return e.replay == r->replay; }))
+    if (r && std::any_of(out.table.begin(), out.table.end(), [&](const RaceRecord& e) { return SameReplayName(e.replay, r->replay); }))
       why = "names a replay that an earlier line names";
     if (!why.empty()) {
       out.problems.push_back("line " + std::to_string(number) + " " + why);
@@ -205,6 +212,10 @@ DecodedRecords DecodeRecords(const std::string& text) {
 
 RecordsKeeper::RecordsKeeper(FileStore& files, std::string folder, std::function<std::string()> now)
     : files_(files), folder_(std::move(folder)), now_(std::move(now)) {}
+
+void RecordsKeeper::RemoveUnfinishedSaves() {
+  for (const std::string& path : {table_path(), table_path() + ".bak", replay_path("*")}) files_.RemoveUnfinishedSaves(path);
+}
 
 DecodedRecords RecordsKeeper::Load() {
   const std::string path = table_path();
@@ -269,8 +280,13 @@ std::optional<size_t> RecordsKeeper::Enter(RaceRecord race, const std::vector<ui
     files_.Remove(replay);
     return std::nullopt;
   }
-  // A race that falls out of the table takes its replay with it.
-  for (const RaceRecord& gone : dropped) files_.Remove(replay_path(gone.replay));
+  // A race that falls out of the table takes its replay with it, unless the file is one
+  // a race kept names too.
+  for (const RaceRecord& gone : dropped) {
+    const bool kept = std::any_of(table.begin(), table.end(),
+                                  [&](const RaceRecord& r) { return SameReplayName(r.replay, gone.replay); });
+    if (!kept) files_.Remove(replay_path(gone.replay));
+  }
   return at;
 }
 

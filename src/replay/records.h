@@ -40,6 +40,10 @@ std::optional<size_t> PlaceInTable(const std::vector<RaceRecord>& table, const R
 // A replay name the table may refer to: letters, digits, '-' and '_' ending in ".k1r", so
 // that no line of the table can reach outside the records folder.
 bool SafeReplayName(const std::string& name);
+// Two names of the same replay file wherever the game runs: Windows' file names do not
+// tell capitals from small letters, so no two lines of a table may name "r01.k1r" and
+// "R01.k1r" on any machine.
+bool SameReplayName(const std::string& a, const std::string& b);
 
 std::string EncodeRecords(const std::vector<RaceRecord>& table);
 
@@ -70,6 +74,8 @@ class RecordsKeeper {
                               const std::function<void(const std::string&)>& note);
 
   std::string table_path() const { return folder_ + "/" + kRecordsFileName; }
+  // Removes what saves of the table, its copy and the kept replays left half-way.
+  void RemoveUnfinishedSaves();
   std::string replay_path(const std::string& name) const {
     return folder_ + "/" + kRecordsFolderName + "/" + name;
   }

@@ -42,19 +42,6 @@ void AppendPackedFrames(ByteWriter& w, const Replay& r) {
 
 std::string Str(uint64_t n) { return std::to_string(n); }
 
-uint32_t Adler32(const std::vector<uint8_t>& data) {
-  uint32_t a = 1, b = 0;
-  for (uint8_t byte : data) {
-    a = (a + byte) % 65521;
-    b = (b + a) % 65521;
-  }
-  return b << 16 | a;
-}
-
-uint32_t ReadBigEndian32(const uint8_t* p) {
-  return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
-}
-
 }  // namespace
 
 void AppendAnswer(std::vector<uint8_t>& out, const InputAnswer& a) {
@@ -77,9 +64,13 @@ void AppendAnswer(std::vector<uint8_t>& out, const InputAnswer& a) {
   out.insert(out.end(), w.bytes().begin(), w.bytes().end());
 }
 
-std::optional<FrameInput> ParseAnswers(const uint8_t* data, size_t size) {
+namespace {
+
+// Reads the answers packed by AppendAnswer, handing each to take; false when the bytes
+// are not such a list.
+template <typename Take>
+bool ReadAnswers(const uint8_t* data, size_t size, Take&& take) {
   ByteReader r(data, size);
-  FrameInput answers;
   const auto u32 = [&r]() -> uint32_t {
     const uint64_t v = r.Var();
     return v > 0xFFFFFFFFu ? (r.Take(SIZE_MAX), 0u) : static_cast<uint32_t>(v);
@@ -102,12 +93,29 @@ std::optional<FrameInput> ParseAnswers(const uint8_t* data, size_t size) {
         a.position.buttons = u32();
       }
     } else {
-      return std::nullopt;
+      return false;
     }
-    if (!r.ok()) return std::nullopt;
-    answers.push_back(a);
+    if (!r.ok()) return false;
+    take(a);
   }
-  if (!r.ok()) return std::nullopt;
+  return r.ok();
+}
+
+}  // namespace
+
+std::optional<size_t> CountAnswers(const uint8_t* data, size_t size) {
+  size_t n = 0;
+  if (!ReadAnswers(data, size, [&n](const InputAnswer&) { ++n; })) return std::nullopt;
+  return n;
+}
+
+std::optional<FrameInput> ParseAnswers(const uint8_t* data, size_t size) {
+  // Counted first, so that the list is set aside once, at its size.
+  const std::optional<size_t> count = CountAnswers(data, size);
+  if (!count) return std::nullopt;
+  FrameInput answers;
+  answers.reserve(*count);
+  ReadAnswers(data, size, [&answers](const InputAnswer& a) { answers.push_back(a); });
   return answers;
 }
 
@@ -200,19 +208,12 @@ std::optional<Replay> DecodeReplay(const std::vector<uint8_t>& file, std::string
   std::vector<uint8_t> raw(raw_size);
   uLongf got = raw_size;
   uLong packed = z_size;
-#ifdef ZLIB_VERNUM
-  // zlib tells how much of the packed data its stream took.
+  // The stream must end with the Adler-32 of what it unpacks to, right before the
+  // checksum: the same rule in every edition (the page inflates with stb, behind the
+  // same call).
   if (uncompress2(raw.data(), &got, z, &packed) != Z_OK || got != raw_size)
     return fail("the file is damaged (its race data does not unpack)");
-#else
-  // The browser's inflate does not tell: a stream ends with the Adler-32 of what it
-  // unpacks to, so bytes after it end with something else (below).
-  if (uncompress(raw.data(), &got, z, z_size) != Z_OK || got != raw_size)
-    return fail("the file is damaged (its race data does not unpack)");
-#endif
-  if (packed != z_size || z_size < 4 || ReadBigEndian32(z + z_size - 4) != Adler32(raw))
-    return fail("the file is damaged (" + (packed != z_size ? Str(z_size - packed) : std::string("some")) +
-                " bytes after its packed race data)");
+  if (packed != z_size) return fail("the file is damaged (" + Str(z_size - packed) + " bytes after its packed race data)");
 
   ByteReader p(raw.data(), raw.size());
   const auto damaged = [&fail](const char* what) { return fail(std::string("the file is damaged (") + what + ")"); };
@@ -244,11 +245,13 @@ std::optional<Replay> DecodeReplay(const std::vector<uint8_t>& file, std::string
   for (uint64_t i = 0; i < pattern_count; ++i) {
     const uint64_t n = p.Var();
     if (!p.ok() || n > p.left()) return damaged("input patterns");
-    auto answers = ParseAnswers(p.Take(n), n);
+    const uint8_t* bytes = p.Take(n);
+    // Counted before anything is set aside for them.
+    const std::optional<size_t> answers = CountAnswers(bytes, n);
     if (!answers) return damaged("input patterns");
-    memory += answers->size() * sizeof(InputAnswer);
+    memory += *answers * sizeof(InputAnswer);
     if (memory > kMaxReplayInputMemory) return too_large();
-    out.patterns.push_back(std::move(*answers));
+    out.patterns.push_back(*ParseAnswers(bytes, n));
   }
   const uint64_t run_count = p.Var();
   if (!p.ok() || run_count > p.left() / 2 || run_count > out.frames) return damaged("input runs");

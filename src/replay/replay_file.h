@@ -48,6 +48,8 @@ using FrameInput = std::vector<InputAnswer>;
 void AppendAnswer(std::vector<uint8_t>& out, const InputAnswer& a);
 // The answers packed by AppendAnswer, or nothing when the bytes are not such a list.
 std::optional<FrameInput> ParseAnswers(const uint8_t* data, size_t size);
+// How many answers the bytes hold, found without keeping them; nothing as above.
+std::optional<size_t> CountAnswers(const uint8_t* data, size_t size);
 
 // A number of frames that all got the same answers.
 struct InputRun {

@@ -240,26 +240,20 @@ void SdlPlatform::Present() {
 
 void SdlPlatform::RequestClose(uint64_t at) {
   close_requested_ = true;
-  if (end_asked_at_ == 0) end_asked_at_ = at;
+  timings_.EndRequested(at);
 }
 
 void SdlPlatform::EndProgram() {
   ended_ = true;
   SavePreferences();
-  if (tell_timings_ && end_asked_at_ != 0)
-    std::fprintf(stderr, "kelto1: timings: settings saved and the game ended %llu ms after the request to end\n",
-                 static_cast<unsigned long long>(TicksNow() - end_asked_at_));
+  const std::string ended = timings_.Ended(TicksNow());
+  if (tell_timings_ && !ended.empty()) Note(ended);
 }
 
 void SdlPlatform::NoteBanner() {
   const ElementState& banner = shown_->elements.Painted(Element::GETREADY);
-  const bool shown = banner.visible && banner.text == "PLAYER 1 GET READY";
-  if (!banner_on_screen_ && shown) banner_shown_at_ = last_present_;
-  if (banner_on_screen_ && !shown && ctrl_pressed_at_ != 0)
-    std::fprintf(stderr, "kelto1: timings: GET READY banner on screen %llu ms after Ctrl, gone %llu ms after Ctrl\n",
-                 static_cast<unsigned long long>(banner_shown_at_ - ctrl_pressed_at_),
-                 static_cast<unsigned long long>(last_present_ - ctrl_pressed_at_));
-  banner_on_screen_ = shown;
+  const std::string line = timings_.Banner(banner.visible && banner.text == "PLAYER 1 GET READY", last_present_);
+  if (!line.empty()) Note(line);
 }
 
 bool SdlPlatform::CaretOn() const {
@@ -346,6 +340,7 @@ void SdlPlatform::KeyEvent(const SDL_KeyboardEvent& key, bool down) {
   const std::string name = SDL_GetScancodeName(key.keysym.scancode);
   const KeyUse use = UseOfKey(prefs_.prefs().keys, name, boxes_.focus() && !in_race_);
   if (use.kind == KeyUse::Kind::Own) {
+    if (down && !key.repeat) timings_.KeyDown(false, false, !in_race_, key.timestamp);
     if (down) drop_text_ = true;
     if (down && !key.repeat) Do(use.action);
     return;
@@ -358,9 +353,8 @@ void SdlPlatform::KeyEvent(const SDL_KeyboardEvent& key, bool down) {
     if (down && vkey == vk::kEscape) keys_.Press(vkey);
     else if (down) pause_.Press(vkey);
     else pause_.Release(vkey);
-    if (down && !key.repeat && vkey == vk::kControl) ctrl_pressed_at_ = key.timestamp;
-    if (down && vkey == vk::kEscape && end_asked_at_ == 0) end_asked_at_ = key.timestamp;
   }
+  if (down && !key.repeat) timings_.KeyDown(vkey == vk::kControl, vkey == vk::kEscape, !in_race_, key.timestamp);
   if (overlay_.panel_shown()) return;  // the records table takes the keys, not the boxes
   WindowMessage m;
   m.type = down ? WindowMessage::Type::KeyDown : WindowMessage::Type::KeyUp;
@@ -379,7 +373,7 @@ void SdlPlatform::Do(Action action) {
     return;
   }
   // The window manager carries full screen out later: the choice is what was asked.
-  const ChoiceChange change = ApplyAction(p, action, video_.fullscreen());
+  const ChoiceChange change = ApplyAction(p, action, video_.fullscreen(), video_.shown_mode());
   if (!change.changed) return;
   if (!change.note.empty()) Note(change.note);
   switch (action) {

@@ -22,6 +22,7 @@
 #include "frontend/player_choices.h"
 #include "frontend/preferences.h"
 #include "frontend/screen_picture.h"
+#include "frontend/timing_notes.h"
 #include "sdl/sdl_audio.h"
 #include "sdl/sdl_fonts.h"
 #include "sdl/sdl_joystick.h"
@@ -161,10 +162,7 @@ class SdlPlatform final : public Platform {
   // on screen after Ctrl, and one at the end how long it took after Escape or the
   // request to close.
   bool tell_timings_ = false;
-  bool banner_on_screen_ = false;
-  uint64_t ctrl_pressed_at_ = 0;
-  uint64_t banner_shown_at_ = 0;
-  uint64_t end_asked_at_ = 0;  // Escape or a close request first seen
+  TimingNotes timings_;
 };
 
 }  // namespace kelto1

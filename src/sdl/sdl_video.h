@@ -12,6 +12,7 @@
 
 #include "frontend/scaling.h"
 #include "frontend/screen_picture.h"
+#include "frontend/sharp_scaler.h"
 #include "platform/picture.h"
 
 namespace kelto1 {
@@ -33,8 +34,10 @@ class Video {
   void ToggleFullscreen();
   void SetFullscreen(bool on);
   bool fullscreen() const;
+  // The scaling chosen (Auto: as ShownMode decides for the window's size and full screen).
   void SetScaleMode(ScaleMode mode);
-  ScaleMode scale_mode() const { return mode_; }
+  // The scaling shown now: Whole or Sharp.
+  ScaleMode shown_mode() const;
   // The window's icon, from a PNG file's bytes; a PNG that cannot be read leaves none.
   void SetIcon(std::span<const uint8_t> png);
 
@@ -48,13 +51,28 @@ class Video {
   double render_seconds() const;
 
  private:
+  // Where the picture lies in an output of this size, in the mode shown there.
+  Rect SharpOrWhole(int w, int h) const;
+  // The sharp fit's picture made ready in fitted_; false when it cannot be.
+  bool PresentSharply(int w, int h);
+  // Without a graphics card: our scaler's picture straight into the window's own pixels.
+  void PresentDirect(const std::vector<PicturePatch>& changes);
+
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
-  // The sharp fit's picture blown up by a whole factor, smoothed onto the screen.
-  SDL_Texture* enlarged_ = nullptr;
-  int enlarged_scale_ = 0;
-  ScaleMode mode_ = ScaleMode::Whole;
+  // The sharp fit: our own scaler's picture at the size it fills, drawn at 1:1.
+  SharpScaler sharp_;
+  SDL_Texture* fitted_ = nullptr;
+  int fitted_w_ = 0, fitted_h_ = 0;
+  ScaleMode mode_ = ScaleMode::Auto;
+  // Drawing in software (SDL's own renderer, or OpenGL without a graphics card): a
+  // renderer would only copy and scale again what we scaled, so the picture goes into the
+  // window's surface, at its place, and only the part that changed is sent to the screen.
+  bool drawing_in_software_ = false;
+  FittedPicture direct_;
+  SDL_Surface* surface_ = nullptr;  // the window's, as last seen; not ours to free
+  int surface_w_ = 0, surface_h_ = 0;
   bool shown_ = false;
   uint64_t render_ns_ = 0;  // processor time of this thread
 };

@@ -28,6 +28,12 @@ constexpr size_t kLargestSettingsFile = 1u << 20;
 
 }  // namespace
 
+int32_t BetterBestRank(int32_t a, int32_t b) {
+  if (b <= 0) return a;
+  if (a <= 0) return b;
+  return std::min(a, b);
+}
+
 SettingsRecord DecodeSettings(const std::vector<uint8_t>& file) {
   SettingsRecord r;
   r.WaitMs = static_cast<int32_t>(ReadLE(file, 0, 4));
@@ -89,7 +95,10 @@ void Kelto1::LoadSettings() {
       platform.Note("kelto1: " + why + " stay in memory and are not saved: " + cannot_read(user_file));
       SettingsPath.clear();
     } else if (user_file.empty()) {
-      platform.Note("kelto1: " + why + " stay in memory and are not saved: there is no home folder to keep them in");
+      // Where the program's folder may be written, why already says what kept the
+      // settings out of it (the page has no home folder either way).
+      platform.Note("kelto1: " + why + " stay in memory and are not saved: there is no " +
+                    (why == "settings" ? "home" : "other") + " folder to keep them in");
       SettingsPath.clear();
     } else if (!folder_made) {
       // A read-only home: nothing could be kept there, so nothing is said to be.
@@ -132,7 +141,10 @@ void Kelto1::SaveSettings() {
                   " has grown larger than a settings file can be (1 MB), so it is left as it is");
     return;
   }
+  // Another copy of the game on the same folder may have saved a better rank since this
+  // one read the file: the better of the two is kept (the delay is this copy's).
   SettingsRecord r{settings.WaitMs, settings.BestRank, settings.Memo};
+  if (old.size() >= 8) r.BestRank = BetterBestRank(r.BestRank, DecodeSettings(old).BestRank);
   if (!files.Replace(SettingsPath, EncodeSettingsOver(r, old)))
     platform.Note("kelto1: could not save the settings to " + SettingsPath);
 }

@@ -14,6 +14,9 @@ struct SettingsRecord {
   std::string Memo;
 };
 
+// The better of two best ranks: the smaller, where 0 (or less) is no rank at all.
+int32_t BetterBestRank(int32_t a, int32_t b);
+
 // Reads the record from the start of the file. Missing bytes read as 0, and a Memo
 // cut short by the end of the file keeps what is there.
 SettingsRecord DecodeSettings(const std::vector<uint8_t>& file);

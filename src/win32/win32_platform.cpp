@@ -49,6 +49,18 @@ void PlayWavImage(const uint8_t* image) {
 
 HWND Hwnd(void* window) { return static_cast<HWND>(window); }
 
+// The performance counter in microseconds.
+uint64_t Microseconds() {
+  static const LONGLONG frequency = [] {
+    LARGE_INTEGER f{};
+    QueryPerformanceFrequency(&f);
+    return f.QuadPart;
+  }();
+  LARGE_INTEGER now{};
+  QueryPerformanceCounter(&now);
+  return static_cast<uint64_t>(now.QuadPart / frequency * 1000000 + now.QuadPart % frequency * 1000000 / frequency);
+}
+
 // Processor time the program has taken, user and kernel, in milliseconds.
 uint64_t ProcessorMs() {
   FILETIME created, exited, kernel, user;
@@ -97,16 +109,7 @@ struct WindowEvents {
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM w, LPARAM l);
 };
 
-uint64_t TicksNow() {
-  static const LONGLONG frequency = [] {
-    LARGE_INTEGER f{};
-    QueryPerformanceFrequency(&f);
-    return f.QuadPart;
-  }();
-  LARGE_INTEGER now{};
-  QueryPerformanceCounter(&now);
-  return static_cast<uint64_t>(now.QuadPart / frequency * 1000 + now.QuadPart % frequency * 1000 / frequency);
-}
+uint64_t TicksNow() { return Microseconds() / 1000; }
 
 Win32Platform::Win32Platform(TextPainter& painter)
     : painter_(painter),
@@ -126,8 +129,6 @@ Win32Platform::~Win32Platform() {
   PlaySoundW(nullptr, nullptr, 0);
   tune_.Unload();
   if (window_) DestroyWindow(Hwnd(window_));
-  if (sharp_dc_) DeleteDC(static_cast<HDC>(sharp_dc_));
-  if (sharp_bitmap_) DeleteObject(static_cast<HBITMAP>(sharp_bitmap_));
   if (timer_period_set_) timeEndPeriod(1);
 }
 
@@ -344,7 +345,7 @@ Point Win32Platform::ToPicture(intptr_t l) const {
   int w = 0, h = 0;
   ClientSize(w, h);
   const int x = static_cast<int16_t>(LOWORD(l)), y = static_cast<int16_t>(HIWORD(l));
-  return kelto1::ToPicture(x, y, FitPicture(w, h, prefs_.prefs().scaling));
+  return kelto1::ToPicture(x, y, FitPicture(w, h, ShownMode(prefs_.prefs().scaling, full_screen_, w, h)));
 }
 
 void Win32Platform::Repaint(const ShownWindow& shown, Element which) {
@@ -383,74 +384,71 @@ void Win32Platform::Present() {
   if (!shown_) return;
   caret_shown_ = CaretOn();
   screen_.Compose(*shown_, boxes_.View(caret_shown_), painter_, CurrentOverlay());
+  fitted_.Take(screen_.changes());
   if (HDC dc = GetDC(Hwnd(window_))) {
-    PaintTo(dc);
+    const uint64_t started = Microseconds();
+    PaintTo(dc, false);
+    picture_us_ += Microseconds() - started;
+    ++pictures_;
     ReleaseDC(Hwnd(window_), dc);
   }
   dirty_ = false;
 }
 
-// The picture at its fit on black: every pixel a block of whole pixels, or the sharp fit.
-void Win32Platform::PaintTo(void* device) {
-  HDC dc = static_cast<HDC>(device);
-  int w = 0, h = 0;
-  ClientSize(w, h);
-  const SharpFit sharp = FitSharply(w, h);
-  const bool sharply = prefs_.prefs().scaling == ScaleMode::Sharp;
-  const Rect at = sharply ? sharp.placed : FitPicture(w, h);
-  const Picture& p = screen_.picture();
-  // Black around the picture, never over it, so nothing flickers.
+namespace {
+
+// Black around the picture, never over it, so nothing flickers.
+void BlackAround(HDC dc, int w, int h, const Rect& at) {
   PatBlt(dc, 0, 0, w, at.y, BLACKNESS);
   PatBlt(dc, 0, at.y + at.h, w, h - at.y - at.h, BLACKNESS);
   PatBlt(dc, 0, at.y, at.x, at.h, BLACKNESS);
   PatBlt(dc, at.x + at.w, at.y, w - at.x - at.w, at.h, BLACKNESS);
-  if (p.width() <= 0 || p.height() <= 0) return;
-  if (sharply && (at.w != p.width() * sharp.prescale || at.h != p.height() * sharp.prescale)) {
-    PaintSharply(dc, at, sharp.prescale);
-    return;
-  }
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = p.width();
-  info.bmiHeader.biHeight = -p.height();  // the rows from the top down, as the picture holds them
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  SetStretchBltMode(dc, COLORONCOLOR);  // nearest pixel, no blending
-  StretchDIBits(dc, at.x, at.y, at.w, at.h, 0, 0, p.width(), p.height(), p.Row(0), &info, DIB_RGB_COLORS,
-                SRCCOPY);
 }
 
-void Win32Platform::PaintSharply(void* device, const Rect& at, int prescale) {
-  HDC dc = static_cast<HDC>(device);
-  const Picture& p = screen_.picture();
-  const int bw = p.width() * prescale, bh = p.height() * prescale;
-  if (prescale != sharp_prescale_ || !sharp_dc_) {
-    if (sharp_dc_) DeleteDC(static_cast<HDC>(sharp_dc_));
-    if (sharp_bitmap_) DeleteObject(static_cast<HBITMAP>(sharp_bitmap_));
-    sharp_dc_ = CreateCompatibleDC(dc);
-    sharp_bitmap_ = CreateCompatibleBitmap(dc, bw, bh);
-    if (!sharp_dc_ || !sharp_bitmap_) {
-      sharp_prescale_ = 0;
-      return;
-    }
-    SelectObject(static_cast<HDC>(sharp_dc_), static_cast<HBITMAP>(sharp_bitmap_));
-    sharp_prescale_ = prescale;
-  }
-  HDC big = static_cast<HDC>(sharp_dc_);
+// A top-down 32-bit picture `width` pixels a row, `height` rows.
+BITMAPINFO PictureInfo(int width, int height) {
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = p.width();
-  info.bmiHeader.biHeight = -p.height();
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;  // the rows from the top down, as the picture holds them
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
-  SetStretchBltMode(big, COLORONCOLOR);
-  StretchDIBits(big, 0, 0, bw, bh, 0, 0, p.width(), p.height(), p.Row(0), &info, DIB_RGB_COLORS, SRCCOPY);
-  // The rest of the way smoothed: HALFTONE averages the source pixels under each one.
-  SetStretchBltMode(dc, HALFTONE);
-  SetBrushOrgEx(dc, 0, 0, nullptr);
-  StretchBlt(dc, at.x, at.y, at.w, at.h, big, 0, 0, bw, bh, SRCCOPY);
+  return info;
+}
+
+}  // namespace
+
+// The picture at its fit on black. Whole factors: every pixel a block of whole pixels,
+// stretched by the system without blending (Wine has the X server do it). The sharp fit:
+// scaled by our own hand and sent at 1:1, only what changed; no HALFTONE stretch.
+void Win32Platform::PaintTo(void* device, bool all) {
+  HDC dc = static_cast<HDC>(device);
+  int w = 0, h = 0;
+  ClientSize(w, h);
+  if (ShownMode(prefs_.prefs().scaling, full_screen_, w, h) != ScaleMode::Sharp) {
+    fitted_.Forget();  // the sharp fit, when it comes back, starts afresh
+    const Rect at = FitPicture(w, h);
+    const Picture& p = screen_.picture();
+    BlackAround(dc, w, h, at);
+    if (p.width() <= 0 || p.height() <= 0) return;
+    const BITMAPINFO info = PictureInfo(p.width(), p.height());
+    SetStretchBltMode(dc, COLORONCOLOR);  // nearest pixel, no blending
+    StretchDIBits(dc, at.x, at.y, at.w, at.h, 0, 0, p.width(), p.height(), p.Row(0), &info, DIB_RGB_COLORS,
+                  SRCCOPY);
+    return;
+  }
+  const FittedPicture::Update u = fitted_.Fit(w, h, prefs_.prefs().scaling, full_screen_);
+  const Rect& at = u.placed;
+  if (at.w <= 0 || at.h <= 0) return;
+  if (all || u.fresh) BlackAround(dc, w, h, at);
+  const Rect r = all || u.fresh ? at : u.changed;
+  if (r.w <= 0 || r.h <= 0) return;
+  // The rows sent, described as a picture of their own from their first row down.
+  const SharpScaler& picture = fitted_.scaler();
+  const BITMAPINFO info = PictureInfo(picture.width(), r.h);
+  SetDIBitsToDevice(dc, r.x, r.y, static_cast<DWORD>(r.w), static_cast<DWORD>(r.h), r.x - at.x, 0, 0,
+                    static_cast<UINT>(r.h), picture.Row(r.y - at.y), &info, DIB_RGB_COLORS);
 }
 
 void Win32Platform::EndProgram() {
@@ -459,11 +457,13 @@ void Win32Platform::EndProgram() {
   const uint64_t elapsed = TicksNow() - first_view_at_;
   if (!tell_timings_ || views_ < 2 || elapsed == 0) return;
   const uint64_t processor = ProcessorMs() - processor_ms_at_first_view_;
-  char line[200];
+  char line[300];
   std::snprintf(line, sizeof line,
-                "kelto1: timings: %llu race views in %.1f s, %.1f a second; %.1f s of processor time, %.0f %% of one core",
+                "kelto1: timings: %llu race views in %.1f s, %.1f a second; %.1f s of processor time, %.0f %% of one "
+                "core; the picture (scaling and sending it) %.2f ms a frame",
                 static_cast<unsigned long long>(views_ - 1), elapsed / 1000.0, (views_ - 1) * 1000.0 / elapsed,
-                processor / 1000.0, processor * 100.0 / elapsed);
+                processor / 1000.0, processor * 100.0 / elapsed,
+                pictures_ ? double(picture_us_) / 1000.0 / double(pictures_) : 0.0);
   Note(line);
 }
 
@@ -542,7 +542,9 @@ void Win32Platform::Do(Action action) {
     TakeScreenshot();
     return;
   }
-  const ChoiceChange change = ApplyAction(p, action, full_screen_);
+  int w = 0, h = 0;
+  ClientSize(w, h);
+  const ChoiceChange change = ApplyAction(p, action, full_screen_, ShownMode(p.scaling, full_screen_, w, h));
   if (!change.changed) return;
   if (!change.note.empty()) Note(change.note);
   switch (action) {
@@ -614,8 +616,11 @@ intptr_t Win32Platform::Handle(unsigned message, uintptr_t w, intptr_t l) {
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(Hwnd(window_), &ps);
       if (shown_) {
-        if (dirty_) screen_.Compose(*shown_, boxes_.View(caret_shown_), painter_, CurrentOverlay());
-        PaintTo(dc);
+        if (dirty_) {
+          screen_.Compose(*shown_, boxes_.View(caret_shown_), painter_, CurrentOverlay());
+          fitted_.Take(screen_.changes());
+        }
+        PaintTo(dc, true);
       } else {
         PatBlt(dc, 0, 0, ps.rcPaint.right, ps.rcPaint.bottom, BLACKNESS);
       }

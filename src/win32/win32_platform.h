@@ -20,6 +20,7 @@
 #include "frontend/preferences.h"
 #include "frontend/race_pause.h"
 #include "frontend/scaling.h"
+#include "frontend/sharp_scaler.h"
 #include "frontend/screen_picture.h"
 #include "frontend/text_painter.h"
 #include "frontend/window_messages.h"
@@ -102,7 +103,9 @@ class Win32Platform final : public Platform {
   void Pump();
   void PumpIfDue();
   void Present();
-  void PaintTo(void* dc);
+  // The picture's changes since the last paint, at its fit on black; all of it with
+  // `all` (the window was uncovered).
+  void PaintTo(void* dc, bool all);
   void ClientSize(int& width, int& height) const;
   Point ToPicture(intptr_t l) const;
   void SetFullScreen(bool on);
@@ -117,8 +120,6 @@ class Win32Platform final : public Platform {
   void TakeScreenshot();
   void ApplySoundLevels();
   Overlay CurrentOverlay() const;
-  // The picture made Sharp's way: enlarged by whole pixels, then smoothed to its place.
-  void PaintSharply(void* dc, const Rect& at, int prescale);
   bool CaretOn() const;
   void SleepUntilOrQuit(uint64_t tick);
   void SleepAtMost(uint32_t ms);
@@ -156,10 +157,8 @@ class Win32Platform final : public Platform {
   bool ended_ = false;
   bool in_race_ = false;     // a race (or a replay) runs: keys are the driver's
   bool drop_text_ = false;   // the key just pressed did something: it types nothing
-  // The sharp fit's enlarged picture, kept between paints (a memory DC and its bitmap).
-  void* sharp_dc_ = nullptr;
-  void* sharp_bitmap_ = nullptr;
-  int sharp_prescale_ = 0;
+  // The picture at its fit, whole factors or the sharp fit, sent to the window at 1:1.
+  FittedPicture fitted_;
   // XInputGetState, once looked for (nullptr: Windows has no XInput).
   void (*pad_state_)() = nullptr;
   bool pad_looked_for_ = false;
@@ -167,6 +166,7 @@ class Win32Platform final : public Platform {
   // second, and how much of one processor core the program took meanwhile.
   bool tell_timings_ = false;
   uint64_t views_ = 0;
+  uint64_t picture_us_ = 0, pictures_ = 0;  // wall time of the pictures sent, for the timings
   uint64_t first_view_at_ = 0;
   uint64_t processor_ms_at_first_view_ = 0;
 };

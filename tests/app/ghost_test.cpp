@@ -6,6 +6,7 @@
 
 #include "app/ghost.h"
 #include "app/sim_session.h"
+#include "largest_allocation.h"
 #include "replay/replay_file.h"
 
 namespace kelto1 {
@@ -143,6 +144,47 @@ TEST(GhostRace, TracingOnAThreadOrAtOnceGivesTheSameGhost) {
   EXPECT_EQ(turns, 2 + static_cast<int>(track->size() / GhostTracing::kFramesBetween));
   EXPECT_FALSE(GhostTracing::TraceNow({'K', '1', 'R', 'P', 0, 0}, why));
   for (int i = 0; i < 3; ++i) GhostTracing::Start(file, why).reset();
+}
+
+// A small file may claim the most frames a replay can hold: the ghost sets aside only
+// what its race really reaches, a chunk at a time, however it is traced.
+TEST(GhostRace, AFileClaimingMillionsOfFramesCostsOnlyWhatItsRaceReaches) {
+  if (!LargestAllocation::available()) GTEST_SKIP() << "the heap is the sanitizer's";
+  SimSession s;
+  s.StartProgram();
+  s.keys_for_frame = Drive;
+  s.RunRace(300);
+  std::string why;
+  Replay replay = *DecodeReplay(s.game().recorder.last_file(), why);
+  replay.frames = kMaxReplayFrames;
+  replay.runs = {{0, kMaxReplayFrames}};
+  replay.checkpoints.assign(kMaxReplayFrames / kCheckpointEvery, 0);
+  const std::vector<uint8_t> file = EncodeReplay(replay);
+  ASSERT_LT(file.size(), 4096u);
+  const struct {
+    const char* how;
+    std::function<std::unique_ptr<GhostTracing>()> trace;
+  } ways[] = {
+      {"on a thread", [&] { return GhostTracing::Start(file, why); }},
+      {"at once", [&] { return GhostTracing::TraceNow(file, why); }},
+  };
+  for (const auto& way : ways) {
+    LargestAllocation largest;
+    std::unique_ptr<GhostTracing> tracing = way.trace();
+    ASSERT_TRUE(tracing) << way.how << ": " << why;
+    tracing.reset();
+    // The checkpoints the file holds (4 bytes a hundred frames) are the most set aside.
+    EXPECT_LT(largest.bytes(), size_t{2} << 20) << way.how;
+  }
+  // A race longer than a ghost is traced for gives the ghost of its beginning.
+  const std::vector<uint8_t> race = s.game().recorder.last_file();
+  std::unique_ptr<GhostTracing> tracings[] = {GhostTracing::Start(race, why, 120),
+                                              GhostTracing::TraceNow(race, why, {}, 120)};
+  for (auto& tracing : tracings) {
+    ASSERT_TRUE(tracing) << why;
+    EXPECT_TRUE(tracing->Finish());
+    EXPECT_EQ(tracing->ready(), 120u);
+  }
 }
 
 // The overlay draws into a copy: the game's own view, its state and its replay are those

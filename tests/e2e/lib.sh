@@ -1,6 +1,6 @@
 # Shared by the end-to-end tests: the game copied into a program folder, a private Xvfb,
 # starting and awaiting the game, and reading screenshots. Sourced with the game path in $game.
-for tool in Xvfb xdotool import convert; do
+for tool in Xvfb xdotool import convert flock; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 
@@ -30,21 +30,21 @@ for f in "$(dirname "$game")"/*.wav "$(dirname "$game")"/bgm.mid; do
   [ -f "$f" ] && cp "$f" "$program/"
 done
 
-# Xvfb picks a free display and tells its number.
-Xvfb -displayfd 3 -screen 0 ${screen_w}x${screen_h}x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(cat "$work/display")"
+# A private X server on a display of its own, waited for until it is ready.
+. "$(dirname "${BASH_SOURCE[0]}")/x_server.sh"
+start_x_server ${screen_w} ${screen_h} "$work" || fail "Xvfb did not start (see $work/xvfb.log)"
+xvfb_pid=$x_server_pid
 
 start_game() {  # [arguments for the game]
   (cd "$program" && KELTO1_TIMINGS=1 SDL_AUDIODRIVER=${KELTO1_AUDIO_DRIVER:-dummy} exec ./kelto1 "$@" >"$work/game.log" 2>&1) &
   game_pid=$!
   window=''
   # Only the shown window: SDL may replace the hidden one it made first when it sets up
-  # its renderer, and a search that early can find the one about to go.
-  for _ in $(seq 200); do
+  # its renderer, and a search that early can find the one about to go. A game that
+  # stopped is not waited for; a slow one, on a busy machine, for up to two minutes.
+  for _ in $(seq 1200); do
     window=$(xdotool search --onlyvisible --name '^KELTO1$' 2>/dev/null | head -n 1) && [ -n "$window" ] && break
+    kill -0 "$game_pid" 2>/dev/null || break
     sleep 0.1
   done
   [ -n "$window" ] || fail "no window KELTO1 appeared"
@@ -135,3 +135,19 @@ await() {  # what x y w h RRGGBB [none]
   fail "$what"
 }
 
+# The width and height of what is not black on the screen: the picture's texts and
+# boxes (the title screen's view is black), which lie inside the picture.
+shown_size() { snap; convert "$shot" -trim -format "%w %h" info:; }
+# Takes screenshots until the picture's width passes the test ($1: -ge or -le, $2) and
+# holds over two screenshots.
+await_width() {  # what -ge|-le width
+  local last='' size w
+  for _ in $(seq 60); do
+    size=$(shown_size)
+    w=${size%% *}
+    if [ "$w" "$2" "$3" ] && [ "$size" = "$last" ]; then echo "$size"; return 0; fi
+    last=$size
+    sleep 0.25
+  done
+  fail "$1 (the picture is $size)"
+}

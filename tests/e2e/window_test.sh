@@ -60,10 +60,17 @@ await_change "the typed delay in its box" "$work/box_before.png" 0 360 57 18
 # Ctrl starts a race: the delay box goes, the GET READY banner comes, and goes two
 # seconds later. The game tells when its picture lost the banner, counted from Ctrl.
 xdotool key ctrl
-await "the delay box hidden once a race starts" 0 360 57 18 C0FFFF none
+# The banner stands two seconds: on a busy machine two screenshots one after the other can
+# miss it, so each screenshot is asked both (the delay box gone, the banner in its place).
 # The elements are repainted one after another, so a picture taken just as the delay box
-# went may still show the title's notice: each is awaited, not read from that picture.
-await "banner PLAYER 1 GET READY" 248 192 241 16 FFFFC0
+# went may still show the title's notice: the maker's notice is awaited apart.
+for _ in $(seq 60); do
+  snap
+  [ "$(count 0 360 57 18 C0FFFF)" -eq 0 ] && [ "$(count 248 192 241 16 FFFFC0)" -gt 0 ] && break
+  sleep 0.1
+done
+[ "$(count 0 360 57 18 C0FFFF)" -eq 0 ] || fail "the delay box hidden once a race starts"
+[ "$(count 248 192 241 16 FFFFC0)" -gt 0 ] || fail "banner PLAYER 1 GET READY"
 await "the maker's notice gone during the race" 120 216 497 16 FFFFC0 none
 await "the GET READY banner gone" 248 192 241 16 FFFFC0 none
 banner_ms=$(sed -n 's/.*banner on screen .* gone \([0-9]*\) ms after Ctrl.*/\1/p' "$work/game.log" | tail -n 1)

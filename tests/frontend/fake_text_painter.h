@@ -14,12 +14,14 @@ class FakeTextPainter : public TextPainter {
  public:
   static constexpr int kNarrow = 6, kWide = 12, kHeight = 10;
 
-  int Width(Face, const std::string& text) override {
+  int Width(Face, const std::string& text) override { return WidthOf(text, kNarrow, kWide); }
+  // A text's width with narrow characters `narrow` wide and wide ones `wide`.
+  static int WidthOf(const std::string& text, int narrow, int wide) {
     int w = 0;
     for (size_t i = 0; i < text.size();) {
       const unsigned char c = static_cast<unsigned char>(text[i]);
       const size_t len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-      w += len >= 3 ? kWide : kNarrow;
+      w += len >= 3 ? wide : narrow;
       i += len;
     }
     return w;

@@ -30,6 +30,10 @@ TEST(NoticeLine, ControlCharactersAndBrokenUtf8AreShownEscaped) {
       {"cut \xE6\x96", "cut \\xE6\\x96"},
       {"overlong \xC0\xAF", "overlong \\xC0\\xAF"},
       {"\xE6\x96\xB0\xE5\xAE\xBF and caf\xC3\xA9", "\xE6\x96\xB0\xE5\xAE\xBF and caf\xC3\xA9"},
+      {"csi \xC2\x9B" "2J", "csi \\u009B2J"},
+      {"c1 \xC2\x80 to \xC2\x9F, not \xC2\xA0", "c1 \\u0080 to \\u009F, not \xC2\xA0"},
+      {"turned \xE2\x80\xAEr1k.exe", "turned \\u202Er1k.exe"},
+      {"marks \xE2\x80\x8F \xE2\x81\xA6 \xE2\x80\xAA", "marks \\u200F \\u2066 \\u202A"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(EscapedForOneLine(c.text), c.shown);

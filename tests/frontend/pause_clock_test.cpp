@@ -22,5 +22,24 @@ TEST(PauseClock, PausesAreLeftOutOfTheGamesTime) {
   EXPECT_EQ(clock.GameTime(9000), 9000u - 3000u - 500u);
 }
 
+// A machine clock that goes back (a tick count that wrapped, a clock set back) never
+// makes the game's time leap forward by nearly 2^64 ms.
+TEST(PauseClock, AClockThatGoesBackNeverMakesTheGamesTimeLeap) {
+  const struct {
+    const char* name;
+    uint64_t paused_at, resumed_at, asked_at, game_time;
+  } cases[] = {
+      {"resumed before it was paused", 5000, 4000, 4000, 4000},
+      {"resumed as it was paused", 5000, 5000, 5100, 5100},
+      {"asked before the pauses it leaves out", 1000, 3000, 1500, 0},
+  };
+  for (const auto& c : cases) {
+    PauseClock clock;
+    clock.Pause(c.paused_at);
+    clock.Resume(c.resumed_at);
+    EXPECT_EQ(clock.GameTime(c.asked_at), c.game_time) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace kelto1

@@ -67,7 +67,7 @@ TEST(ApplyAction, EachActionChangesItsOwnChoiceAndSaysSoWhereThePlayerHearsNothi
   };
   for (const auto& c : cases) {
     Preferences p;
-    const ChoiceChange change = ApplyAction(p, c.action, c.full_screen_now);
+    const ChoiceChange change = ApplyAction(p, c.action, c.full_screen_now, ScaleMode::Whole);
     EXPECT_EQ(change.changed, c.changed) << ActionName(c.action);
     EXPECT_EQ(change.note, c.note) << ActionName(c.action);
     Preferences expected;
@@ -80,8 +80,8 @@ TEST(ApplyAction, EachActionChangesItsOwnChoiceAndSaysSoWhereThePlayerHearsNothi
   // Pressed again, each comes back.
   Preferences p;
   for (Action a : {Action::Mute, Action::Ghost, Action::Scaling}) {
-    ApplyAction(p, a, false);
-    const ChoiceChange back = ApplyAction(p, a, false);
+    ApplyAction(p, a, false, ScaleMode::Whole);
+    const ChoiceChange back = ApplyAction(p, a, false, p.scaling);
     EXPECT_TRUE(back.changed);
     if (a == Action::Mute) {
       EXPECT_EQ(back.note, "kelto1: sound on");
@@ -90,7 +90,28 @@ TEST(ApplyAction, EachActionChangesItsOwnChoiceAndSaysSoWhereThePlayerHearsNothi
       EXPECT_EQ(back.note, "kelto1: ghost shown");
     }
   }
-  EXPECT_EQ(p, Preferences{});
+  // Scaling comes back to what was shown, now as the player's own choice.
+  Preferences whole;
+  whole.scaling = ScaleMode::Whole;
+  EXPECT_EQ(p, whole);
+}
+
+TEST(ApplyAction, ScalingTurnsToTheModeNotShownWhateverWasChosen) {
+  // A player who never chose sees the sharp fit in full screen; F10 gives whole factors.
+  const struct {
+    ScaleMode chosen, shown, after;
+  } cases[] = {
+      {ScaleMode::Auto, ScaleMode::Sharp, ScaleMode::Whole},
+      {ScaleMode::Auto, ScaleMode::Whole, ScaleMode::Sharp},
+      {ScaleMode::Whole, ScaleMode::Whole, ScaleMode::Sharp},
+      {ScaleMode::Sharp, ScaleMode::Sharp, ScaleMode::Whole},
+  };
+  for (const auto& c : cases) {
+    Preferences p;
+    p.scaling = c.chosen;
+    EXPECT_TRUE(ApplyAction(p, Action::Scaling, true, c.shown).changed);
+    EXPECT_EQ(p.scaling, c.after) << int(c.chosen) << " " << int(c.shown);
+  }
 }
 
 // The selector's text, as the game holds it.

@@ -25,6 +25,13 @@ TEST(Preferences, WhatIsWrittenIsReadBack) {
   EXPECT_EQ(ParsePreferences(PreferencesText(p), complaint), p);
   EXPECT_EQ(complaint, "");
   EXPECT_EQ(ParsePreferences(PreferencesText(Preferences{}), complaint), Preferences{});
+  // Until the player picks a scaling the file says so, and the choice stays open.
+  EXPECT_NE(PreferencesText(Preferences{}).find("scaling = auto"), std::string::npos);
+  for (ScaleMode m : {ScaleMode::Whole, ScaleMode::Sharp, ScaleMode::Auto}) {
+    Preferences q;
+    q.scaling = m;
+    EXPECT_EQ(ParsePreferences(PreferencesText(q), complaint).scaling, m);
+  }
   EXPECT_EQ(complaint, "") << "no vehicle chosen yet is written as none, and read back so";
 }
 
@@ -34,6 +41,7 @@ TEST(Preferences, EachWrongLineKeepsOnlyItsOwnDefault) {
     const char* complaint_has;  // "" when nothing is wrong
   } cases[] = {
       {"[display]\nscaling = sharp\n", ""},
+      {"[display]\nscaling = auto\n", ""},
       {"[display]\nscaling = blurry\nfull_screen = yes\n", "scaling = blurry"},
       {"[sound]\nmusic_volume = 101\neffects_volume = 40\n", "music_volume = 101"},
       {"[sound]\nmusic_volume = -1\n", "music_volume"},
@@ -108,6 +116,10 @@ TEST(KeyBindings, TheFileRebindsKeys) {
       {"pause = M\nmute = P", "P", Action::Mute, false},
       {"accelerate = A, S", "S", Action::Accelerate, false},
       {"accelerate = Escape", "LeftAlt", Action::Accelerate, true},         // not bindable: default kept
+      {"ghost = F2", "G", Action::Ghost, true},                             // the title's replay key
+      {"pause = F3", "P", Action::Pause, true},                             // the title's records key
+      {"screenshot = f3", "F12", Action::Screenshot, true},
+      {"screenshot = F4", "F4", Action::Screenshot, false},
       {"accelerate = Banana", "LeftAlt", Action::Accelerate, true},
       {"accelerate =", "LeftAlt", Action::Accelerate, true},
       {"accelerate = Left", "Left", Action::SteerLeft, true},               // taken by another
@@ -192,6 +204,110 @@ TEST_F(PreferencesFileTest, AFolderThatCannotBeWrittenIsTold) {
   EXPECT_FALSE(f.SaveIfChanged());
   ASSERT_EQ(notes.size(), 1u);
   EXPECT_NE(notes[0].find("could not save"), std::string::npos);
+}
+
+// A choice that changes is written where the file has it; everything else the player
+// wrote stays: comments, sections and names the game does not know, lines it refused.
+TEST_F(PreferencesFileTest, ASavedChoiceLeavesEveryOtherLineAsThePlayerWroteIt) {
+  const struct {
+    const char* name;
+    std::string hand_written;
+    std::string saved;
+  } cases[] = {
+      {"refused and unknown lines",
+       "; mine\n[display]\nscaling = sharp\nbogus line\n[weather]\nrain = yes\n[sound]\nmusic_volume = loud\n",
+       "; mine\n[display]\nscaling = sharp\nbogus line\n[weather]\nrain = yes\n[sound]\nmusic_volume = loud\nmute = yes\n"},
+      {"the choice already there", "[sound] ; the noise\nmute=no   \n# hash\n", "[sound] ; the noise\nmute = yes\n# hash\n"},
+      {"Windows' line ends", "; CRLF\r\n[game]\r\nghost = no\r\n", "; CRLF\r\n[game]\r\nghost = no\r\n\r\n[sound]\r\nmute = yes\r\n"},
+      {"no end to the last line", "; x\n[sound]\nmusic_volume = 40", "; x\n[sound]\nmusic_volume = 40\nmute = yes"},
+  };
+  for (const auto& c : cases) {
+    files.files[kPath].assign(c.hand_written.begin(), c.hand_written.end());
+    PreferencesFile f = Open();
+    f.prefs().muted = true;
+    EXPECT_TRUE(f.SaveIfChanged()) << c.name;
+    EXPECT_EQ(Text(), c.saved) << c.name;
+    EXPECT_TRUE(Open().prefs().muted) << c.name;
+  }
+}
+
+// Plain ASCII as UTF-16 after its byte-order mark.
+std::string Utf16(const std::string& ascii, bool big_end) {
+  std::string out = big_end ? "\xFE\xFF" : "\xFF\xFE";
+  for (const char c : ascii) {
+    out += big_end ? '\0' : c;
+    out += big_end ? c : '\0';
+  }
+  return out;
+}
+
+// A file the game cannot take as text is kept as .bak before the first write; UTF-16 and
+// a UTF-8 byte-order mark, as editors write them, are text, and stay as they were written.
+TEST_F(PreferencesFileTest, AFileThatIsNoTextIsKeptAsBakAndUtf16IsReadAndWrittenAsUtf16) {
+  const std::string with_nul("[sound]\nmute = yes\0\n", 20);
+  files.files[kPath].assign(with_nul.begin(), with_nul.end());
+  PreferencesFile f = Open();
+  EXPECT_FALSE(f.prefs().muted);
+  f.prefs().ghost = false;
+  EXPECT_TRUE(f.SaveIfChanged());
+  const auto& bak = files.files[std::string(kPath) + ".bak"];
+  EXPECT_EQ(std::string(bak.begin(), bak.end()), with_nul);
+  EXPECT_FALSE(Open().prefs().ghost);
+  EXPECT_NE(notes.back().find(".bak"), std::string::npos) << notes.back();
+
+  const struct {
+    const char* name;
+    std::string bytes;
+  } texts[] = {
+      {"UTF-16, little end first", Utf16("[sound]\r\nmute=yes\r\n", false)},
+      {"UTF-16, big end first", Utf16("[sound]\r\nmute=yes\r\n", true)},
+      {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF[sound]\r\nmute=yes\r\n"},
+  };
+  for (const auto& t : texts) {
+    files.files.clear();
+    notes.clear();
+    files.files[kPath].assign(t.bytes.begin(), t.bytes.end());
+    PreferencesFile g = Open();
+    EXPECT_TRUE(g.prefs().muted) << t.name;
+    EXPECT_TRUE(notes.empty()) << t.name << ": " << notes.front();
+    g.prefs().music_volume = 40;
+    EXPECT_TRUE(g.SaveIfChanged()) << t.name;
+    const std::string saved = Text();
+    EXPECT_EQ(saved.substr(0, 2), t.bytes.substr(0, 2)) << t.name;
+    const PreferencesFileText back = DecodePreferencesBytes(saved);
+    EXPECT_EQ(back.text, "[sound]\r\nmute=yes\r\nmusic_volume = 40\r\n") << t.name;
+    EXPECT_EQ(files.files.count(std::string(kPath) + ".bak"), 0u) << t.name;
+    EXPECT_EQ(Open().prefs().music_volume, 40) << t.name;
+  }
+}
+
+// A complaint is one short line however long the lines it is about; a line longer than
+// the reader takes is named as such, not read in pieces.
+TEST(Preferences, AComplaintAboutLongLinesIsShortAndNamesALineTooLong) {
+  const struct {
+    const char* name;
+    std::string text;
+    const char* says;
+    const char* never;
+  } cases[] = {
+      {"a key list past the reader's line",
+       "[keys]\naccelerate = " + std::string(190, ' ') + "PageUp\n", "line 2 is longer than a line can be", "\"Pag"},
+      {"a long value", "[sound]\nmusic_volume = " + std::string(170, '9') + "\n", "music_volume = 999", nullptr},
+      {"long names, three times",
+       "[" + std::string(150, 'w') + "]\n" + std::string(150, 'n') + "=1\n" + std::string(150, 'm') + "=2\n" +
+           std::string(150, 'o') + "=3\n",
+       "unknown setting", nullptr},
+  };
+  for (const auto& c : cases) {
+    std::string complaint;
+    const Preferences p = ParsePreferences(c.text, complaint);
+    EXPECT_NE(complaint.find(c.says), std::string::npos) << c.name << ": " << complaint;
+    if (c.never) {
+      EXPECT_EQ(complaint.find(c.never), std::string::npos) << c.name << ": " << complaint;
+    }
+    EXPECT_LE(complaint.size(), 320u) << c.name << ": " << complaint;
+    EXPECT_EQ(p.keys, KeyBindings{}) << c.name;
+  }
 }
 
 }  // namespace

@@ -89,6 +89,27 @@ TEST(Scaling, SharpFitFillsOneSideAndKeepsTheShape) {
   EXPECT_EQ(FitPicture(1920, 1080, ScaleMode::Whole).w, 630);
 }
 
+TEST(Scaling, FullScreenFillsSmallScreensUnlessThePlayerChose) {
+  const struct {
+    ScaleMode chosen;
+    bool full_screen;
+    int w, h;
+    ScaleMode shown;
+  } cases[] = {
+      {ScaleMode::Auto, true, 1920, 1080, ScaleMode::Sharp},   // whole factor 1
+      {ScaleMode::Auto, true, 1366, 768, ScaleMode::Sharp},
+      {ScaleMode::Auto, true, 2560, 1440, ScaleMode::Sharp},   // whole factor 2
+      {ScaleMode::Auto, true, 3840, 2160, ScaleMode::Whole},   // 3 fills it well enough
+      {ScaleMode::Auto, false, 1920, 1080, ScaleMode::Whole},  // a window keeps whole factors
+      {ScaleMode::Auto, false, 630, 576, ScaleMode::Whole},
+      {ScaleMode::Whole, true, 1920, 1080, ScaleMode::Whole},  // the player's choice holds
+      {ScaleMode::Sharp, false, 800, 600, ScaleMode::Sharp},
+      {ScaleMode::Sharp, true, 3840, 2160, ScaleMode::Sharp},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ShownMode(c.chosen, c.full_screen, c.w, c.h), c.shown) << c.w << "x" << c.h << " full " << c.full_screen;
+}
+
 TEST(Scaling, SharpFitMapsWindowPointsBack) {
   const Rect placed = FitSharply(1920, 1080).placed;
   EXPECT_EQ(ToPicture(placed.x, 0, placed).x, 0);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "fake_text_painter.h"
+#include "text_fit.h"
 #include "headless/headless_platform.h"
 #include "shell/kelto1.h"
 
@@ -226,6 +227,89 @@ TEST_F(ScreenPictureTest, TheRecordsTablesColumnsNeverRunIntoEachOther) {
   const std::vector<int> help = runs(4);
   ASSERT_EQ(help.size(), 1u);
   EXPECT_EQ(help[0], heading[0]);
+}
+
+// Letters as wide (and tall) as an edition's own make them, drawn as blocks of ink.
+class MeasuredPainter : public testing::FakeTextPainter {
+ public:
+  MeasuredPainter(int narrow, int wide, int small_narrow, int small_wide, int height = kHeight)
+      : narrow_(narrow), wide_(wide), small_narrow_(small_narrow), small_wide_(small_wide), height_(height) {}
+  int LineHeight(Face) override { return height_; }
+  int Width(Face face, const std::string& text) override {
+    return face == Face::Dialog ? WidthOf(text, small_narrow_, small_wide_) : WidthOf(text, narrow_, wide_);
+  }
+  void Draw(Picture& canvas, const Rect& clip, Face face, const std::string& text, uint32_t color, int x,
+            int y) override {
+    const int x0 = std::max(x, clip.x), x1 = std::min(x + Width(face, text), clip.Right());
+    const int y0 = std::max(y + 2, clip.y), y1 = std::min(y + height_ - 2, clip.Bottom());
+    FillRect(canvas, {x0, y0, x1 - x0, y1 - y0}, color);
+  }
+
+ private:
+  int narrow_, wide_, small_narrow_, small_wide_, height_;
+};
+
+// The records table and the title's lines in letters as wide as each edition's, with the
+// longest of everything a race can leave in the table: every text ends inside its box
+// (the place reached last of all), in the game's own face where that fits and in the
+// smaller dialog face where it does not.
+TEST(TextsFit, TheRecordsTableAndTheTitlesLinesEndInsideTheirBoxes) {
+  const struct {
+    const char* edition;
+    int narrow, wide, small_narrow, small_wide;
+    int big_face;  // 1: the game's own face kept, 0: the dialog face, -1: either
+  } cases[] = {
+      {"letters that leave room", 6, 12, 5, 10, 1},
+      {"the desktop's", 8, 15, 6, 12, -1},
+      {"the page's", 9, 15, 6, 12, -1},
+      {"wider still", 11, 18, 7, 12, 0},
+  };
+  for (const auto& c : cases) {
+    MeasuredPainter letters(c.narrow, c.wide, c.small_narrow, c.small_wide);
+    for (bool by_touch : {false, true}) {
+      const testing::TitleAndRecords drawn = testing::ComposeTitleAndRecords(letters, by_touch);
+      EXPECT_GT(drawn.table.size(), 20u * 6) << c.edition;
+      for (const testing::DrawnText& d : drawn.table) {
+        EXPECT_LE(d.right, d.clip.Right()) << c.edition << ": \"" << d.text << "\" passes its row";
+        EXPECT_GE(d.left, d.clip.x) << c.edition;
+        if (c.big_face >= 0) {
+          EXPECT_EQ(d.face == kPanelFace, c.big_face == 1) << c.edition << ": " << d.text;
+        }
+      }
+      for (const std::string& words : {drawn.notice, std::string(testing::kLongTitleLine)}) {
+        const auto d = std::find_if(drawn.title.begin(), drawn.title.end(), [&](const auto& t) { return t.text == words; });
+        ASSERT_NE(d, drawn.title.end()) << c.edition << ": " << words;
+        EXPECT_GE(d->left, d->clip.x) << c.edition << ": " << words;
+        EXPECT_LE(d->right, d->clip.Right()) << c.edition << ": " << words;
+        if (c.big_face >= 0) {
+          EXPECT_EQ(d->face == Face::PMincho11_25Bold, c.big_face == 1) << c.edition << ": " << words;
+        }
+      }
+    }
+  }
+}
+
+// The delay box lies over its caption's lower edge: with letters taller than the
+// desktop's (the page's), "(WAIT)" still ends above the box.
+TEST(CaptionFit, TheDelaysCaptionEndsAboveItsBoxWithTallLetters) {
+  for (int height : {10, 12, 14}) {
+    HeadlessPlatform platform;
+    Kelto1 game{platform};
+    game.Form_Load();
+    ScreenPicture screen;
+    MeasuredPainter letters(6, 12, 6, 12, height);
+    testing::RecordingTextPainter text(letters);
+    game.window.MarkPainted(Element::Window);
+    screen.Repainted(game.Shown(), Element::Window);
+    screen.Compose(game.Shown(), BoxView{}, text);
+    const testing::DrawnText* wait = text.Find("(WAIT)");
+    ASSERT_NE(wait, nullptr) << height;
+    // Its ink runs from two below its top to two above its line's bottom.
+    EXPECT_LE(wait->top + height - 2, LayoutOf(Element::Gamewait).rect.y) << "letters " << height << " tall";
+    const testing::DrawnText* first = text.Find("速度調整");
+    ASSERT_NE(first, nullptr);
+    EXPECT_GE(first->top + 2, LayoutOf(Element::Mtime).rect.Bottom()) << "into the time's box above";
+  }
 }
 
 // A tap on the records table finds the line it lands on: the rows start 6 below the

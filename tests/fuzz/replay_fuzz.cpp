@@ -5,12 +5,15 @@
 // input is also tried with its checksum made right, so the fuzzer gets past the checksum
 // into the header fields and the packed race data; and, since the race data is packed,
 // the same bytes are also read as a start state and as a frame's answers on their own
-// (the corpus holds real and crafted start states for that).
+// (the corpus holds real and crafted start states for that). The bytes also draw a start
+// state of values within the ranges a file may hold, which must race: a range left wider
+// than what the game can take shows there.
 #include <zlib.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +21,7 @@
 #include "replay/race_snapshot.h"
 #include "replay/replay_file.h"
 #include "replay/replay_player.h"
+#include "replay/race_from_start.h"
 #include "shell/kelto1.h"
 
 namespace {
@@ -37,32 +41,18 @@ void RestoreAndRace(const std::vector<uint8_t>& start) {
     g->BuildCourseTables();
     return g;
   }();
-  std::string scratch_error;
-  if (!RestoreRaceStart(*scratch, start, kReplayFormatVersion, scratch_error)) {
-    if (scratch_error.empty() || scratch_error.find('\n') != std::string::npos) std::abort();
-    return;
-  }
-  HeadlessPlatform platform;
-  Kelto1 game(platform);
-  game.BuildSpriteTables();
-  game.BuildCourseTables();
   std::string error;
-  if (!RestoreRaceStart(game, start, kReplayFormatVersion, error)) {
+  if (!RestoreRaceStart(*scratch, start, kReplayFormatVersion, error) || !RaceFromStart(start, kFramesPlayed, error))
     if (error.empty() || error.find('\n') != std::string::npos) std::abort();
-    return;
-  }
-  long frame = 0;
-  game.SetBeforeFrame([&](Kelto1&) {
-    ++frame;
-    platform.ReleaseAll();
-    platform.Hold(vk::kMenu);
-    if (frame % 120 < 40) platform.Hold(vk::kLeft);
-    if (frame % 120 >= 80) platform.Hold(vk::kRight);
-  });
-  game.SetAfterFrame([&](Kelto1&) { return frame < kFramesPlayed; });
-  game.StartRace();
-  game.shell.EndFrames = 0;
-  game.RunRace();
+}
+
+// A start state of values each drawn from the range the file allows it, by the bytes:
+// it must be taken, and race without a value leaving its field's range.
+void RaceDrawnStart(const std::vector<uint8_t>& bytes) {
+  using namespace kelto1;
+  BytesDraw draw(bytes.data(), bytes.size());
+  std::string error;
+  if (!RaceFromStart(DrawRaceStart(std::ref(draw)), kFramesPlayed, error)) std::abort();
 }
 
 void Answers(const std::vector<uint8_t>& bytes) {
@@ -116,6 +106,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<uint8_t> file(data, data + size);
   RestoreAndRace(file);
+  // A whole race for every input would slow the rest down fourfold: one input in four.
+  if (crc32(0, data, static_cast<uInt>(size)) % 4 == 0) RaceDrawnStart(file);
   Answers(file);
   Check(file);
   if (file.size() >= 4) {

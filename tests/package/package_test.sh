@@ -127,11 +127,10 @@ export HOME="$work/home"
 unset XDG_DATA_HOME
 mkdir -p "$HOME" "$work/empty"
 find /usr/lib/kelto1 | sort >"$work/program-before"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(cat "$work/display")"
+# A private X server on a display of its own, waited for until it is ready.
+. tests/e2e/x_server.sh
+start_x_server 1024 768 "$work" || fail "Xvfb did not start (see $work/xvfb.log)"
+xvfb_pid=$x_server_pid
 (cd "$work/empty" && PATH=$player_path SDL_AUDIODRIVER=dummy exec kelto1 >"$work/game.log" 2>&1) &
 game_pid=$!
 window=''

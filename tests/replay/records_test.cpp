@@ -2,6 +2,7 @@
 // were damaged or written by somebody else.
 #include <gtest/gtest.h>
 
+#include "app/race_extras.h"
 #include "app/sim_session.h"
 #include "headless/headless_platform.h"
 #include "replay/records.h"
@@ -91,6 +92,11 @@ TEST(RecordsFile, DamagedLinesAreLeftOutWithOneLineEachAndTheRestIsKept) {
       {head + good + "2026-12-11 06:30:00\tCa\x01r\t5\t2\tX\t300\t1000\tb.k1r\n", 1, "vehicle"},
       {head + good + "2026-12-11 06:30:00\tCa\\qr\t5\t2\tX\t300\t1000\tb.k1r\n", 1, "vehicle"},
       {head + good + good, 1, "names a replay that an earlier line names"},
+      {head + good + "2026-12-11 06:30:00\tCar\t5\t2\tX\t300\t1000\tGOOD.k1r\n", 1,
+       "names a replay that an earlier line names"},
+      {head + good + "2026-12-11 06:30:00\tCar\t5\t2\tX\t300\t1000\tgOOd.k1r\n", 1,
+       "names a replay that an earlier line names"},
+      {head + good + "2026-12-11 06:30:00\tCar\t5\t2\tX\t300\t1000\tgood_.k1r\n", 2, ""},
       {head + good + "2026-12-11 06:30:00\tCar\t5\t2\tX\t300\t1000\tb.k1r", 1, "ends inside"},
   };
   for (const Case& c : cases) {
@@ -112,6 +118,23 @@ TEST(RecordsFile, DamagedLinesAreLeftOutWithOneLineEachAndTheRestIsKept) {
   EXPECT_EQ(out.table.front().rank, 6);
   EXPECT_EQ(out.table.back().rank, 25);
   EXPECT_FALSE(out.problems.empty());
+}
+
+// kelto1 --records writes the table to a terminal: what a hand-edited line holds that a
+// terminal would act on (controls of two bytes, the marks that turn a line round, bytes
+// that are no UTF-8) is written out as the title's notice writes it.
+TEST(RecordsFile, TheListingWritesOutWhatATerminalWouldActOn) {
+  MemoryFileStore files;
+  const std::string table = "kelto1 records 1\n2026-12-11 06:30:00\tCar\xC2\x9B" "2J\t5\t2\tX\xE2\x80\xAEtxt.exe \xFF\t300\t10\ta.k1r\n";
+  files.Replace("/game/records.txt", std::vector<uint8_t>(table.begin(), table.end()));
+  testing::internal::CaptureStdout();
+  PrintRecords(files, "/game", "/home/p");
+  const std::string shown = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(shown.find("\xC2\x9B"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("\xE2\x80\xAE"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find('\xFF'), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Car\\u009B2J / X\\u202Etxt.exe \\xFF / records/a.k1r\n"), std::string::npos) << shown;
+  EXPECT_EQ(EscapedLines("a\n\nb\n"), "a\n\nb\n");
 }
 
 class RecordsKeeperTest : public ::testing::Test {
@@ -153,6 +176,41 @@ TEST_F(RecordsKeeperTest, TheTableKeepsTwentyAndARaceThatFallsOutTakesItsReplayW
   for (const auto& [path, bytes] : files.files) replays += path.rfind("/data/records/", 0) == 0;
   EXPECT_EQ(replays, 20u);
   EXPECT_TRUE(notes.empty());
+}
+
+// Files as Windows keeps them: a name is the same file in capitals or small letters.
+class CaseBlindFileStore final : public MemoryFileStore {
+ public:
+  static std::string Folded(std::string path) {
+    for (char& c : path) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    return path;
+  }
+  std::optional<std::vector<uint8_t>> Read(const std::string& path) override { return MemoryFileStore::Read(Folded(path)); }
+  bool Exists(const std::string& path) override { return MemoryFileStore::Exists(Folded(path)); }
+  bool Replace(const std::string& path, const std::vector<uint8_t>& bytes) override {
+    return MemoryFileStore::Replace(Folded(path), bytes);
+  }
+  bool Remove(const std::string& path) override { return MemoryFileStore::Remove(Folded(path)); }
+};
+
+// A hand-edited table naming one replay twice, in capitals and in small letters: the
+// second line is left out, and the replay stays while the race that names it does.
+TEST(RecordsKeeper, AReplayNamedTwiceInOtherLettersIsNotDeletedWhenOneLineFallsOut) {
+  CaseBlindFileStore files;
+  std::string table = "kelto1 records 1\n2026-12-11 06:30:00\tCar\t1\t9\tX\t300\t1000\tr01.k1r\n";
+  for (int i = 2; i <= 19; ++i)
+    table += "2026-12-11 06:30:00\tCar\t" + std::to_string(i) + "\t1\tX\t0\t10\tq" + std::to_string(i) + ".k1r\n";
+  table += "2026-12-11 06:30:00\tCar\t30\t1\tX\t0\t10\tR01.k1r\n";
+  files.Replace("/data/records.txt", Bytes(table));
+  files.Replace("/data/records/r01.k1r", Bytes("the best race"));
+  RecordsKeeper keeper(files, "/data", [] { return std::string("2026-12-12 06:30:00"); });
+  EXPECT_EQ(keeper.Load().table.size(), 19u);
+  std::vector<std::string> notes;
+  ASSERT_TRUE(keeper.Enter(Race(2, 5, 0), Bytes("a new race"), [&](const std::string& l) { notes.push_back(l); }));
+  EXPECT_EQ(Text(*files.Read("/data/records/r01.k1r")), "the best race");
+  EXPECT_EQ(keeper.Load().table.front().replay, "r01.k1r");
+  // The table as it was is kept beside it, with the line that was left out.
+  EXPECT_EQ(Text(*files.Read("/data/records.txt.bak")), table);
 }
 
 TEST_F(RecordsKeeperTest, ADamagedTableIsCopiedBeforeItIsWrittenAndAnUnreadableOneIsLeftAlone) {

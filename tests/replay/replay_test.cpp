@@ -9,7 +9,9 @@
 #include <functional>
 
 #include "app/sim_session.h"
+#include "largest_allocation.h"
 #include "replay/byte_io.h"
+#include "replay/packed_stream_cases.h"
 #include "replay/race_snapshot.h"
 #include "replay/replay_file.h"
 #include "replay/replay_player.h"
@@ -338,6 +340,42 @@ TEST(ReplayFile, DamagedForeignOrImpossibleFilesAreRefusedWithOneLine) {
     EXPECT_FALSE(DecodeReplay(c.file, error)) << c.name;
     EXPECT_NE(error.find(c.says), std::string::npos) << c.name << ": " << error;
     EXPECT_EQ(error.find('\n'), std::string::npos) << c.name;
+  }
+}
+
+// One input pattern of millions of answers in a small file: it is refused for what it
+// would take in memory before any of it is held.
+TEST(ReplayFile, AnInputTooLargeToHoldIsRefusedBeforeItIsHeld) {
+  Replay replay;
+  replay.frames = 1;
+  InputAnswer no_joystick;
+  no_joystick.kind = InputAnswer::Kind::Joystick;
+  no_joystick.joy_result = 6;  // the device is not there: 3 bytes an answer in the file
+  const size_t answers = kMaxReplayInputMemory / sizeof(InputAnswer) + 1000;
+  replay.patterns.assign(1, FrameInput(answers, no_joystick));
+  replay.runs = {{0, 1}};
+  const std::vector<uint8_t> file = EncodeReplay(replay);
+  replay.patterns.clear();
+  ASSERT_LT(file.size(), 256u * 1024);
+  std::string error;
+  LargestAllocation largest;
+  EXPECT_FALSE(DecodeReplay(file, error));
+  EXPECT_NE(error.find("too large to hold"), std::string::npos) << error;
+  // The unpacked race data (3 bytes an answer) is the most set aside, not the answers.
+  if (LargestAllocation::available()) {
+    EXPECT_LE(largest.bytes(), answers * 3 + 64) << largest.bytes();
+  }
+}
+
+// The same table runs in the page's decoder (tests/web/page_decoder_check.cpp).
+TEST(ReplayFile, PackedDataMustEndWithItsAdlerRightBeforeTheChecksum) {
+  for (const PackedStreamCase& c : PackedStreamCases()) {
+    std::string error;
+    const bool taken = DecodeReplay(c.file, error).has_value();
+    EXPECT_EQ(taken, c.says == nullptr) << c.name << ": " << error;
+    if (c.says) {
+      EXPECT_NE(error.find(c.says), std::string::npos) << c.name << ": " << error;
+    }
   }
 }
 

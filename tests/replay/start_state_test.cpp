@@ -8,10 +8,12 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 
 #include "app/sim_session.h"
 #include "app/soak.h"
 #include "replay/byte_io.h"
+#include "replay/race_from_start.h"
 #include "replay/race_snapshot.h"
 #include "replay/replay_file.h"
 #include "replay/replay_player.h"
@@ -140,6 +142,66 @@ TEST(ReplayStartState, EveryIndexFieldIsRefusedPastItsEndAndTakenAtIt) {
   }
 }
 
+// Signed values a race leaves within a narrow band: the first value past either end of
+// it is refused, each end is taken.
+TEST(ReplayStartState, CarriedAccumulatorsAreRefusedPastWhatACarryLeaves) {
+  struct Case {
+    const char* name;
+    std::function<void(Kelto1&)> change;
+    long long lo, hi;
+  } cases[] = {
+      {"SteerAcc 0", [](Kelto1& g) { g.vehicles.Vehicles[0].SteerAcc = 3; }, -255, 255},
+      {"ThrottleAcc 0", [](Kelto1& g) { g.vehicles.Vehicles[0].ThrottleAcc = 3; }, -255, 255},
+      {"debris FracX 4", [](Kelto1& g) { g.traffic.Debris[4].FracX = 3; }, -32, 32},
+      {"debris FracY 9", [](Kelto1& g) { g.traffic.Debris[9].FracY = 3; }, -32, 32},
+  };
+  auto s = TitleScreen();
+  const StartParts good = Split(CaptureRaceStart(s->game()));
+  for (const Case& c : cases) {
+    const size_t at = PlaceOf(c.change);
+    if (at == SIZE_MAX) continue;
+    for (long long v : {c.lo - 1, c.lo, c.hi, c.hi + 1, 32767LL, -32768LL}) {
+      StartParts crafted = good;
+      crafted.values[at] = ZigZag(v);
+      std::string error;
+      const bool taken = Prepares(WithStart(Join(crafted)), error);
+      EXPECT_EQ(taken, v >= c.lo && v <= c.hi) << c.name << " at " << v << ": " << error;
+      if (!taken) {
+        EXPECT_NE(error.find(std::string(c.name) + " is " + std::to_string(v)), std::string::npos) << error;
+      }
+    }
+  }
+}
+
+// Start states of values drawn from the ranges a file may hold, ends first: each is taken
+// and races without any value leaving its field's range, so no range is left wider than
+// what the game can take.
+TEST(ReplayStartState, AStartStateWithinTheRangesRacesWithoutARangeFault) {
+  const std::vector<std::pair<const char*, RangeDraw>> draws = {
+      {"every low end", [](long long lo, long long) { return lo; }},
+      {"every high end", [](long long, long long hi) { return hi; }},
+      {"ends in turn", [n = 0](long long lo, long long hi) mutable { return ++n % 2 ? lo : hi; }},
+      {"ends the other way", [n = 0](long long lo, long long hi) mutable { return ++n % 2 ? hi : lo; }},
+  };
+  std::vector<std::pair<std::string, RangeDraw>> all(draws.begin(), draws.end());
+  for (uint8_t seed = 1; seed <= 6; ++seed) {
+    const auto bytes = std::make_shared<std::vector<uint8_t>>(1, seed);
+    auto draw = std::make_shared<BytesDraw>(bytes->data(), bytes->size());
+    all.emplace_back("drawn by seed " + std::to_string(seed), [bytes, draw](long long lo, long long hi) {
+      return (*draw)(lo, hi);
+    });
+  }
+  SetRangeFaultMode(RangeFaultMode::Clamp);
+  for (const auto& [name, draw] : all) {
+    const long long faults = RangeFaultCount();
+    std::string error;
+    EXPECT_TRUE(RaceFromStart(DrawRaceStart(draw), 300, error)) << name << ": " << error;
+    EXPECT_EQ(RangeFaultCount(), faults) << name << ": " << LastRangeFault().type_name << " "
+                                         << LastRangeFault().value;
+  }
+  SetRangeFaultMode(RangeFaultMode::Abort);
+}
+
 TEST(ReplayStartState, ImpossibleTextsGeneratorsAndShapesAreRefused) {
   auto s = TitleScreen();
   const StartParts good = Split(CaptureRaceStart(s->game()));
@@ -158,6 +220,10 @@ TEST(ReplayStartState, ImpossibleTextsGeneratorsAndShapesAreRefused) {
       {"a best rank with a sign", with([](StartParts& p) { p.best_rank = "+3"; }), "best rank"},
       {"a delay box with a newline", with([](StartParts& p) { p.frame_delay = "1\n0"; }), "frame delay box"},
       {"a delay box of broken UTF-8", with([](StartParts& p) { p.frame_delay = "\xC3("; }), "frame delay box"},
+      {"a best rank longer than its box", with([](StartParts& p) { p.best_rank = std::string(1100, '1'); }),
+       "a best rank longer than its box holds"},
+      {"a delay box of a thousand characters", with([](StartParts& p) { p.frame_delay = std::string(1030, '1'); }),
+       "frame delay box"},
       {"a delay box longer than it takes",
        with([](StartParts& p) { p.frame_delay = std::string(256, '1'); }), "frame delay box"},
       {"a contact factor that is no number",

@@ -15,6 +15,8 @@
 #include <future>
 #include <thread>
 
+#include "frontend/preferences.h"
+#include "replay/records.h"
 #include "platform/disk_files.h"
 #include "shell/game_fixture.h"
 #include "shell/settings_file.h"
@@ -47,6 +49,31 @@ TEST_F(SettingsTest, SavesDelayAndBestRankLittleEndianWithTheMemo) {
   box(Element::HighSc).text = "12";
   game.SaveSettings();
   EXPECT_EQ(file(), (Bytes{0x0F, 0, 0, 0, 0x0C, 0, 0, 0, 3, 0, 'a', 'b', 'c'}));
+}
+
+// Two copies of the game on one folder: the one that quits last keeps the better best
+// rank of the file and its own; the delay is its own, and the memo is left as it is.
+TEST_F(SettingsTest, TheCopyThatQuitsLastKeepsTheBetterBestRankOnDisk) {
+  const struct {
+    int32_t on_disk;
+    const char* own;
+    int32_t saved;
+  } cases[] = {
+      {30, "0", 30}, {0, "12", 12}, {5, "12", 5}, {12, "5", 5}, {-3, "12", 12}, {7, "-1", 7}, {30, "30", 30},
+  };
+  for (const auto& c : cases) {
+    file() = {1, 0, 0, 0, 0, 0, 0, 0, 3, 0, 'a', 'b', 'c'};
+    game.LoadSettings();
+    // Meanwhile another copy quits, with its best rank.
+    for (int i = 0; i < 4; ++i) file()[4 + i] = static_cast<uint8_t>(static_cast<uint32_t>(c.on_disk) >> (8 * i));
+    box(Element::Gamewait).text = "15";
+    box(Element::HighSc).text = c.own;
+    game.SaveSettings();
+    const SettingsRecord saved = DecodeSettings(file());
+    EXPECT_EQ(saved.BestRank, c.saved) << c.on_disk << " on disk, " << c.own << " here";
+    EXPECT_EQ(saved.WaitMs, 15);
+    EXPECT_EQ(saved.Memo, "abc");
+  }
 }
 
 TEST_F(SettingsTest, DelayTextIsRoundedHalvesToEven) {
@@ -134,7 +161,9 @@ TEST_F(SettingsTest, WithNowhereToSaveTheSettingsStayInMemory) {
     const char* note;
   } cases[] = {
       {"read-only folder and no home", true, false, false, false, "", "no home folder"},
-      {"unreadable file and no home", false, true, false, false, "", "no home folder"},
+      {"unreadable file and no home", false, true, false, false, "", "cannot read /game/car.dat, so it is left as it is; "
+                                                                  "settings stay in memory and are not saved: there is "
+                                                                  "no other folder"},
       {"unreadable file here and there", false, true, true, false, "/home/player/.local/share/kelto1",
        "cannot read /home/player/.local/share/kelto1/car.dat"},
       // The folder could not be made, so the settings are not said to be kept there.
@@ -162,6 +191,20 @@ TEST_F(SettingsTest, WithNowhereToSaveTheSettingsStayInMemory) {
     EXPECT_EQ(machine.files.files, before) << "nothing may be written";
     EXPECT_EQ(machine.notes.size(), 1u) << "said once, at start-up";
   }
+}
+
+// The page keeps car.dat where the program's is and has no home folder: a file too large
+// to be read is named as the reason, and no missing home is.
+TEST_F(SettingsTest, AFileTooLargeWithNoOtherFolderSaysItIsTooLarge) {
+  platform.user_data_folder = "";
+  file() = Bytes((1u << 20) + 1, 7);
+  game.LoadSettings();
+  ASSERT_EQ(platform.notes.size(), 1u);
+  EXPECT_NE(platform.notes[0].find(path + " is larger than a settings file can be (1 MB)"), std::string::npos)
+      << platform.notes[0];
+  EXPECT_EQ(platform.notes[0].find("home"), std::string::npos) << platform.notes[0];
+  game.SaveSettings();
+  EXPECT_EQ(file().size(), (1u << 20) + 1) << "the file was written over";
 }
 
 TEST_F(SettingsTest, WithoutAHomeTheSettingsStayBesideAWritableProgram) {
@@ -207,6 +250,33 @@ TEST_F(DiskFilesTest, WhatACrashLeftOfASaveIsRemovedAndSavesUnderWayAreNot) {
   store.RemoveUnfinishedSaves(base);
   EXPECT_FALSE(std::filesystem::exists(crashed));
   for (const std::string& f : {running, own, foreign, other_file, base}) EXPECT_TRUE(std::filesystem::exists(f)) << f;
+}
+
+// Every file the game saves, not only the settings and the replays beside them: the
+// records table and its copy, the kept replays, the preferences.
+TEST_F(DiskFilesTest, WhatACrashLeftOfAnyFileTheGameSavesIsRemovedAtStart) {
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ASSERT_GT(gone, 0);
+  ::waitpid(gone, nullptr, 0);
+  std::filesystem::create_directories(dir / "records");
+  const std::string dead = ".saving." + std::to_string(gone) + ".3";
+  const std::string alive = ".saving." + std::to_string(::getppid()) + ".0";
+  const std::vector<std::string> crashed = {
+      (dir / ("records.txt" + dead)).string(), (dir / ("records.txt.bak" + dead)).string(),
+      (dir / "records" / ("20261211-063000.k1r" + dead)).string(), (dir / "records" / ("r01.k1r" + dead)).string(),
+      (dir / ("kelto1.ini" + dead)).string()};
+  const std::vector<std::string> kept = {(dir / "records" / ("r02.k1r" + alive)).string(),
+                                         (dir / "records" / "r03.k1r").string(),
+                                         (dir / "records" / ".saving.1.1").string(),
+                                         (dir / ("notes.txt" + dead)).string()};
+  for (const std::string& f : crashed) std::ofstream(f) << "x";
+  for (const std::string& f : kept) std::ofstream(f) << "x";
+  RecordsKeeper keeper(store, dir.string(), [] { return std::string(); });
+  keeper.RemoveUnfinishedSaves();
+  PreferencesFile prefs(store, (dir / "kelto1.ini").string(), {});
+  for (const std::string& f : crashed) EXPECT_FALSE(std::filesystem::exists(f)) << f;
+  for (const std::string& f : kept) EXPECT_TRUE(std::filesystem::exists(f)) << f;
 }
 
 TEST_F(DiskFilesTest, AMissingFileIsNeverMadeThroughADanglingLink) {

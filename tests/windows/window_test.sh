@@ -53,11 +53,10 @@ mkdir -p "$pictures"
 settings=$appdata/Kelto1/car.dat
 prefs=$appdata/Kelto1/kelto1.ini
 
-Xvfb -displayfd 3 -screen 0 ${screen_w}x${screen_h}x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(cat "$work/display")"
+# A private X server on a display of its own, waited for until it is ready.
+. "$root/tests/e2e/x_server.sh"
+start_x_server ${screen_w} ${screen_h} "$work" || fail "Xvfb did not start (see $work/xvfb.log)"
+xvfb_pid=$x_server_pid
 
 # The first visible window of that name, once it shows (empty when none does).
 find_window() {  # name

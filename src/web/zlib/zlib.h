@@ -20,4 +20,7 @@ constexpr int Z_BEST_COMPRESSION = 9;
 uLong compressBound(uLong source_length);
 int compress2(Bytef* dest, uLongf* dest_length, const Bytef* source, uLong source_length, int level);
 int uncompress(Bytef* dest, uLongf* dest_length, const Bytef* source, uLong source_length);
+// As zlib's: the stream must end with the Adler-32 of what it unpacks to, and
+// *source_length is set to the bytes it took, so that bytes after it are seen.
+int uncompress2(Bytef* dest, uLongf* dest_length, const Bytef* source, uLong* source_length);
 uLong crc32(uLong crc, const Bytef* buf, uInt length);
