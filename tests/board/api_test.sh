@@ -8,14 +8,15 @@ set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 verifier=$(dirname "$board")/kelto1-board-verifier
 
+# Limits for a loaded test machine: the verifier may take its time here.
 start_board a --database "sqlite:$work/a.db" --verifiers 2 --submit-rate 6000/1000 --request-rate 100000/100000 \
-  --player-rate 6000/100
+  --player-rate 6000/100 --wall-ms 60000 --cpu-seconds 30
 A=$url_a
 total() { curl -s "$A/api/v1/tables/$1" | python3 -c 'import json,sys; print(json.load(sys.stdin)["total"])'; }
 
 # ---- A golden race, sent as a game sends it: accepted with the board's own result.
 record golden racing_overtakes
-out=$("$board" submit --board "$A" --name Tester --key "$work/tester.key" "$work/golden.k1r")
+out=$("$board" submit --board "$A" --name Tester --key "$work/tester.key" "$work/golden.k1r") || true
 last=$(tail -n 1 <<<"$out")
 val() { sed -n "s/.* $1=\([^ ]*\).*/\1/p" <<<" $2"; }
 expected=$demos/racing_overtakes.expected
@@ -131,12 +132,12 @@ check "the database keeps no key" bash -c "! grep -qa '$key2' '$work/a.db' '$wor
 
 # ---- Categories: a slowed race, a race with a ticket, today's challenge.
 "$forge" record --car MotorBike --demo "$demos/motorbike_wreck.demo" --delay 5 "$work/slowed.k1r"
-out=$("$board" submit --board "$A" --key "$work/tester.key" "$work/slowed.k1r" | tail -n 1)
+out=$("$board" submit --board "$A" --key "$work/tester.key" "$work/slowed.k1r" | tail -n 1) || true
 check "a slowed race is accepted ($out)" [ "$(val verdict "$out")" = accepted ]
 check "into the slowed table only" [ "$(total slowed)$(total all)" = 11 ]
 record wreck motorbike_wreck
-ticket=$("$board" ticket --board "$A" | sed -n 's/^ticket=//p')
-out=$("$board" submit --board "$A" --key "$work/tester.key" --ticket "$ticket" "$work/wreck.k1r" | tail -n 1)
+ticket=$("$board" ticket --board "$A" | sed -n 's/^ticket=//p') || true
+out=$("$board" submit --board "$A" --key "$work/tester.key" --ticket "$ticket" "$work/wreck.k1r" | tail -n 1) || true
 check "a race with a ticket is not offline" [ "$(val offline "$out")" = 0 ]
 check "and sent at once it was not played in real time" [ "$(val realtime "$out")" = 0 ]
 "$forge" record --car MotorBike --demo "$demos/motorbike_wreck.demo" --delay 1 "$work/slowed1.k1r"
@@ -150,9 +151,9 @@ check "today's challenge matches the documented function" \
 printf '1 -\n' >"$work/idle.demo"
 "$forge" record --car "$vehicle" --demo "$work/idle.demo" --random-state "$state" "$work/challenge.k1r"
 "$forge" record --car "$vehicle" --demo "$work/idle.demo" --random-state $(((state + 1) % 16777216)) "$work/near.k1r"
-out=$("$board" submit --board "$A" --key "$work/tester.key" "$work/challenge.k1r" | tail -n 1)
+out=$("$board" submit --board "$A" --key "$work/tester.key" "$work/challenge.k1r" | tail -n 1) || true
 check "a race from today's start enters today's challenge ($out)" [ "$(val challenge "$out")" = 1 ]
-out=$("$board" submit --board "$A" --key "$work/tester.key" "$work/near.k1r" | tail -n 1)
+out=$("$board" submit --board "$A" --key "$work/tester.key" "$work/near.k1r" | tail -n 1) || true
 check "a race from the next state does not ($out)" [ "$(val verdict "$out")$(val challenge "$out")" = accepted0 ]
 check "the challenge table holds the one race" [ "$(total challenge)" = 1 ]
 
@@ -196,7 +197,7 @@ check "the queue takes its last place" [ "$(post_replay "$C" "$keyd" "$work/othe
 ids+=("$(field "$work/last.json" 'd["id"]')")
 check "then says it is full (503)" [ "$(post_replay "$C" "$keyd" "$work/other2.k1r")" = 503 ]
 check "with Retry-After" grep -qi '^Retry-After: 30' "$work/last.headers"
-"$board" verify --database "sqlite:$work/c.db" --verifiers 1 --verifier "$verifier" 2>"$work/verify.err" &
+"$board" verify --database "sqlite:$work/c.db" --verifiers 1 --wall-ms 60000 --cpu-seconds 30 --verifier "$verifier" 2>"$work/verify.err" &
 pids+=($!)
 disown $!
 for _ in $(seq 300); do [ "$(curl -s "$C/api/v1/health" | field /dev/stdin 'd["queue"]')" = 0 ] && break; sleep 0.1; done

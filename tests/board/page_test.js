@@ -52,7 +52,9 @@ const gameState = () => window.Module && Object.assign({frames: Module.k1frames 
     const fits = await until(phone, () => document.body.dataset.loaded === 'all' &&
       document.querySelectorAll('#table tbody tr').length >= 2 &&
       [document.documentElement.scrollWidth, window.innerWidth], 20000);
-    check('on a phone the table fits the screen', fits && fits[0] <= fits[1], fits && fits.join(' <= '));
+    check('on a phone the table fits the screen', fits && fits[0] <= 390 && fits[1] === 390, fits && fits.join(', '));
+    await phone.close();
+    await page.bringToFront();
 
     // Watch: the game's page plays the board's replay in its own player.
     const watch = await page.$eval('#table tbody tr a', (a) => a.href).catch(() => null);

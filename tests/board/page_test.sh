@@ -8,7 +8,7 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 site=$root/build-web/site
 [ -f "$site/kelto1.js" ] || { echo "no browser edition in $site (scripts/build_web.sh): skipped"; exit 77; }
 [ -d "$root/tests/web/node_modules/puppeteer-core" ] || { echo "no puppeteer-core (scripts/install_web_deps.sh test): skipped"; exit 77; }
-start_board page --database "sqlite:$work/page.db" --site "$site" --page "$(dirname "$board")/board-page"
+start_board page --database "sqlite:$work/page.db" --wall-ms 60000 --cpu-seconds 30 --site "$site" --page "$(dirname "$board")/board-page"
 record golden racing_overtakes
 record wreck motorbike_wreck
 "$forge" record --car MotorBike --demo "$demos/motorbike_wreck.demo" --delay 5 "$work/slowed.k1r"

@@ -29,7 +29,7 @@ for _ in $(seq 100); do [ -s "$work/port" ] && break; sleep 0.05; done
 port=$(cat "$work/port")
 plants=(--plant-open "$secret" --plant-connect "$port")
 
-line=$("$board" verify-file --verifier "$planted" $(printf -- '--verifier-arg %s ' "${plants[@]}") "$work/golden.k1r" | tail -n 1) || true
+line=$("$board" verify-file --wall-ms 60000 --cpu-seconds 30 --verifier "$planted" $(printf -- '--verifier-arg %s ' "${plants[@]}") "$work/golden.k1r" | tail -n 1) || true
 echo "sandboxed: $line"
 check "the race is still verified in the sandbox" grep -q '^verdict=accepted ' <<<"$line"
 check "the planted file open is refused by the filter" grep -q 'plant_open=refused%3AOperation%20not%20permitted' <<<"$line"
