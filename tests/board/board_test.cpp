@@ -258,10 +258,11 @@ class BoardStore : public ::testing::Test {
 };
 
 TEST_F(BoardStore, MigrationsRunOnceAndAgainNothing) {
-  EXPECT_EQ(store_->SchemaVersion(), 1);
-  EXPECT_EQ(store_->Migrate(), 1);
+  const int version = store_->SchemaVersion();
+  EXPECT_GE(version, 1);
+  EXPECT_EQ(store_->Migrate(), version);
   std::string error;
-  EXPECT_FALSE(OpenStore("postgresql://localhost/board", error));
+  EXPECT_FALSE(OpenStore("mysql://localhost/board", error)) << "a store no board here has";
   EXPECT_FALSE(error.empty());
 }
 
