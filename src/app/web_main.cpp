@@ -150,6 +150,11 @@ int main() {
   extras.ghost().ShownWhen([&] { return platform.ghost_shown(); });
   extras.OnRaceResult([&](const std::string& line) { platform.ShowTitleLine(line); });
   PageRecordsWindow records(platform);
+  // A race from a board's page (page.js put it here before the game started): watched
+  // once the title shows, or raced as the ghost.
+  const std::string board_watch = "/board/watch.k1r", board_ghost = "/board/ghost.k1r";
+  bool watch_pending = platform.Files().Exists(board_watch);
+  const std::string ghost_file = platform.Files().Exists(board_ghost) ? board_ghost : "";
   for (;;) {
     auto game = std::make_unique<kelto1::Kelto1>(extras.platform());
     g_boxes = game.get();
@@ -177,6 +182,13 @@ int main() {
     while (!platform.ended()) {
       platform.BetweenTicks(*game);
       kelto1::TitleScreenKeys(records, *game, extras.records(), presses);
+      if (watch_pending && extras_started && game->window[kelto1::Element::GameTitle].visible) {
+        watch_pending = false;
+        const kelto1::WatchResult watched = kelto1::ReplayFromTitle(
+            platform, *game, [&](bool paused) { platform.ShowReplayPaused(paused); }, board_watch);
+        k1_report("board_watch", watched.played && !watched.diverged ? "ok" : "refused");
+        platform.ShowTitleLine(watched.line);
+      }
       const uint32_t now = platform.GetTickCount();
       if (static_cast<int32_t>(next_tick - now) > 0) {
         // Half of the wait goes to the work on the side, the rest to the browser.
@@ -198,8 +210,8 @@ int main() {
         const bool first = !extras_started;
         extras_started = true;
         kelto1::Kelto1& g = *game;
-        side.Begin([&extras, &g, first] {
-          if (first) extras.Start(g, "");
+        side.Begin([&extras, &g, first, &ghost_file] {
+          if (first) extras.Start(g, ghost_file);
           else extras.AfterTick(g);
         });
         work_from = k1_now_ms();
