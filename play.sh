@@ -22,6 +22,7 @@ else
     exit 1
   fi
 fi
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELTO1_TESTS=OFF >/dev/null
+# The board server is not needed to play; its libraries are not installed for it.
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELTO1_TESTS=OFF -DKELTO1_BOARD=OFF >/dev/null
 cmake --build build -j"$(nproc)" --target kelto1
 exec build/kelto1 "$@"

@@ -28,8 +28,9 @@ if(kelto1_missing)
   return()
 endif()
 
-# The preferences file read with inih.
-add_library(kelto1_preferences_file STATIC src/frontend/preferences_file.cpp src/frontend/preferences_ini_inih.cpp)
+# The preferences file read with inih, and the window that keeps it.
+add_library(kelto1_preferences_file STATIC src/frontend/preferences_file.cpp src/frontend/preferences_ini_inih.cpp
+  src/frontend/window_platform.cpp)
 target_link_libraries(kelto1_preferences_file PUBLIC kelto1_frontend PkgConfig::KELTO1_INIH)
 
 # The desktop's sound: SDL2_mixer, with the tune through FluidSynth.
@@ -49,7 +50,7 @@ add_library(kelto1_sdl STATIC
 target_link_libraries(kelto1_sdl PUBLIC kelto1_frontend kelto1_preferences_file kelto1_platform kelto1_sdl_audio
   PkgConfig::KELTO1_SDL2 PkgConfig::KELTO1_SDL2_TTF PkgConfig::KELTO1_SDL2_MIXER PkgConfig::KELTO1_FONTCONFIG)
 
-add_executable(kelto1 src/app/desktop_main.cpp)
+add_executable(kelto1 src/app/desktop_main.cpp src/app/window_game.cpp)
 target_link_libraries(kelto1 PRIVATE kelto1_sdl kelto1_desktop_app kelto1_runner)
 set_target_properties(kelto1 PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 

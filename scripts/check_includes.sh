@@ -13,6 +13,7 @@ allowed_for() {
     frontend) echo "platform frontend" ;;                  # what every front end draws and types, without a display
     sdl | web | headless | win32) echo "platform frontend $1" ;;  # front ends: the seam and themselves, never the game
     app) echo "platform $core frontend sdl web headless win32 app" ;;  # programs: a game on a machine
+    board) echo "platform $core headless board" ;;  # the records board: the game raced headless, never shown
     *) return 1 ;;
   esac
 }

@@ -444,7 +444,32 @@
     notice(line);
   }
 
+  // A race from a board (its page's "watch" and "race its ghost"): ?watch= or ?ghost= with
+  // the path of the board's replay on this site. It is fetched before the game starts and
+  // put where the game finds it; the game checks it as it checks every replay.
+  var boardRace = null;
+  var asked = new URLSearchParams(location.search);
+  ['watch', 'ghost'].forEach(function (kind) {
+    var path = asked.get(kind);
+    if (path && /^\/api\/v1\/replays\/[0-9a-f]{16}$/.test(path)) boardRace = {kind: kind, path: path};
+  });
+  function fetchBoardRace() {
+    if (!boardRace) return;
+    Module.addRunDependency('board-race');
+    fetch(boardRace.path).then(function (r) {
+      if (!r.ok) throw new Error('the board answered ' + r.status);
+      return r.arrayBuffer();
+    }).then(function (bytes) {
+      if (bytes.byteLength > 65536) throw new Error('it is larger than a replay can be');
+      try { Module.FS.mkdir('/board'); } catch (e) {}
+      Module.FS.writeFile('/board/' + boardRace.kind + '.k1r', new Uint8Array(bytes));
+    }).catch(function (e) {
+      notice('The board\'s race could not be loaded: ' + e.message + '.');
+    }).then(function () { Module.removeRunDependency('board-race'); });
+  }
+
   window.Module = {
+    preRun: [fetchBoardRace],
     canvas: canvas, print: console.log, printErr: console.error,
     onResize: function () { fit(); },
     onPresent: drawNarrow,

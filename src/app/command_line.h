@@ -27,7 +27,14 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args);
 CommandLine ParseCommandLine(int argc, const char* const* argv);
 
 
-// The short usage printed by --help.
-std::string UsageText();
+#ifdef _WIN32
+constexpr bool kOnWindows = true;
+#else
+constexpr bool kOnWindows = false;
+#endif
+
+// The short usage printed by --help, naming the files where this system keeps them
+// (windows: Windows' own folders, with backslashes).
+std::string UsageText(bool windows = kOnWindows);
 
 }  // namespace kelto1

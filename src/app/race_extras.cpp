@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "app/command_line.h"
 #include "frontend/notice_line.h"
 #include "replay/replay_file.h"
 #include "shell/kelto1.h"
@@ -61,7 +62,10 @@ int PrintRecords(FileStore& files, const std::string& program_folder, const std:
   const DecodedRecords loaded = keeper.Load();
   for (const std::string& problem : loaded.problems)
     std::fprintf(stderr, "%s\n", EscapedForOneLine("kelto1: " + keeper.table_path() + " " + problem).c_str());
-  std::fputs(EscapedLines(RecordsListing(loaded.table, keeper.table_path())).c_str(), stdout);
+  // The table's path as the player's system writes it: on Windows with backslashes only.
+  std::string path = keeper.table_path();
+  if (kOnWindows) std::replace(path.begin(), path.end(), '/', '\\');
+  std::fputs(EscapedLines(RecordsListing(loaded.table, path)).c_str(), stdout);
   return 0;
 }
 
@@ -83,9 +87,26 @@ void RaceExtras::Start(Kelto1& game, const std::string& ghost_file) {
   FollowBest();
 }
 
+std::string DistanceText(int64_t course_entries) {
+  const int64_t metres = std::max<int64_t>(0, course_entries) * kMetresPerCourseEntry;
+  if (metres < 1000) return std::to_string(metres) + " m";
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f km", static_cast<double>(metres) / 1000.0);
+  return text;
+}
+
+std::string AfterRaceLine(const RaceRecorder::Result& r) {
+  std::string line = "RANK " + std::to_string(r.race.rank) + "   " + std::to_string(r.race.places) +
+                     (r.race.places == 1 ? " PLACE   " : " PLACES   ") + DistanceText(r.race.distance);
+  if (r.new_best || r.place_in_records == 0u) return line + "   NEW BEST";
+  if (r.place_in_records) return line + "   NO. " + std::to_string(*r.place_in_records + 1) + " IN YOUR RECORDS";
+  return line;
+}
+
 void RaceExtras::AfterTick(const Kelto1& game) {
   if (game.recorder.races_ended() == races_seen_) return;
   races_seen_ = game.recorder.races_ended();
+  if (tell_result_ && game.recorder.last_result()) tell_result_(AfterRaceLine(*game.recorder.last_result()));
   if (!named_ghost_) FollowBest();
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/ghost.h"
+#include "replay/race_recorder.h"
 #include "replay/records.h"
 
 namespace kelto1 {
@@ -27,6 +28,14 @@ std::string EscapedLines(const std::string& text);
 // program when it may write there, else the player's own folder), and its problems.
 int PrintRecords(FileStore& files, const std::string& program_folder, const std::string& user_folder);
 
+// The distance a race drove, in the player's units: "850 m", "12.3 km". A course entry
+// is two tile rows of road, 64 pixels, at the ghost's eight pixels to the metre.
+inline constexpr int kMetresPerCourseEntry = 64 / kPixelsPerMetre;
+std::string DistanceText(int64_t course_entries);
+// The line under the title after a decided race: "RANK 12   4 PLACES   1.3 km   NEW BEST",
+// or the race's place in the records ("NO. 3 IN YOUR RECORDS"), or neither.
+std::string AfterRaceLine(const RaceRecorder::Result& result);
+
 class RaceExtras {
  public:
   explicit RaceExtras(Platform& screen) : overlay_(screen) {}
@@ -39,6 +48,8 @@ class RaceExtras {
   // After every idle tick: a race that ended may have set a new best, whose ghost then
   // drives from the next race on.
   void AfterTick(const Kelto1& game);
+  // Told after every decided race the line saying how it went (AfterRaceLine).
+  void OnRaceResult(std::function<void(const std::string&)> tell) { tell_result_ = std::move(tell); }
 
   // Ghosts are traced here and now rather than on a thread, for a machine without
   // threads; between is called every so many frames of the tracing (before Start).
@@ -60,6 +71,7 @@ class RaceExtras {
   bool named_ghost_ = false;
   std::string ghost_of_;
   uint32_t races_seen_ = 0;
+  std::function<void(const std::string&)> tell_result_;
 };
 
 }  // namespace kelto1

@@ -58,4 +58,17 @@ void ShowRecords(RecordsWindow& window, Kelto1& game, RecordsKeeper* records) {
   }
 }
 
+void TitleScreenKeys(RecordsWindow& window, Kelto1& game, RecordsKeeper* records, TitleScreenPresses& presses) {
+  Platform& screen = window.screen();
+  const auto on_pause = [&window](bool paused) { window.ShowReplayPaused(paused); };
+  if (presses.f2.Pressed(screen.GetAsyncKeyState(vk::kF2)) && game.window[Element::GameTitle].visible) {
+    const WatchResult watched = ReplayFromTitle(screen, game, on_pause);
+    // A replay that could not be played, or went its own way, is told in the title
+    // screen's notice already; one that played as recorded is told under it.
+    if (watched.played && !watched.diverged) window.ShowTitleLine(watched.line);
+  }
+  if (presses.f3.Pressed(screen.GetAsyncKeyState(vk::kF3)) && game.window[Element::GameTitle].visible)
+    ShowRecords(window, game, records);
+}
+
 }  // namespace kelto1

@@ -170,6 +170,13 @@ int main() {
   kelto1::RaceExtras extras(platform);
   extras.TraceHere([] { side.MayBreak(); });
   extras.ghost().ShownWhen([&] { return platform.ghost_shown(); });
+  extras.OnRaceResult([&](const std::string& line) { platform.ShowTitleLine(line); });
+  PageRecordsWindow records(platform);
+  // A race from a board's page (page.js put it here before the game started): watched
+  // once the title shows, or raced as the ghost.
+  const std::string board_watch = "/board/watch.k1r", board_ghost = "/board/ghost.k1r";
+  bool watch_pending = platform.Files().Exists(board_watch);
+  const std::string ghost_file = platform.Files().Exists(board_ghost) ? board_ghost : "";
   for (;;) {
     auto game = std::make_unique<kelto1::Kelto1>(extras.platform());
     g_boxes = game.get();
@@ -193,21 +200,16 @@ int main() {
         told = true;
       }
     };
-    // F2 and F3 act once a press: a replay refused, or a table shown, is not tried again
-    // while the key is still held.
-    kelto1::PressOnce f2, f3;
+    kelto1::TitleScreenPresses presses;
     while (!platform.ended()) {
       platform.BetweenTicks(*game);
-      // Asked every pass, as on the desktop, so that a press made during a race is used
-      // up before the title screen shows.
-      if (f2.Pressed(platform.GetAsyncKeyState(kelto1::vk::kF2)) && game->window[kelto1::Element::GameTitle].visible) {
-        const kelto1::WatchResult watched =
-            kelto1::ReplayFromTitle(platform, *game, [&](bool paused) { platform.ShowReplayPaused(paused); });
-        if (watched.played && !watched.diverged) platform.ShowTitleLine(watched.line);
-      }
-      if (f3.Pressed(platform.GetAsyncKeyState(kelto1::vk::kF3)) && game->window[kelto1::Element::GameTitle].visible) {
-        PageRecordsWindow window(platform);
-        kelto1::ShowRecords(window, *game, extras.records());
+      kelto1::TitleScreenKeys(records, *game, extras.records(), presses);
+      if (watch_pending && extras_started && game->window[kelto1::Element::GameTitle].visible) {
+        watch_pending = false;
+        const kelto1::WatchResult watched = kelto1::ReplayFromTitle(
+            platform, *game, [&](bool paused) { platform.ShowReplayPaused(paused); }, board_watch);
+        k1_report("board_watch", watched.played && !watched.diverged ? "ok" : "refused");
+        platform.ShowTitleLine(watched.line);
       }
       const uint32_t now = platform.GetTickCount();
       if (static_cast<int32_t>(next_tick - now) > 0) {
@@ -230,8 +232,8 @@ int main() {
         const bool first = !extras_started;
         extras_started = true;
         kelto1::Kelto1& g = *game;
-        side.Begin([&extras, &g, first] {
-          if (first) extras.Start(g, "");
+        side.Begin([&extras, &g, first, &ghost_file] {
+          if (first) extras.Start(g, ghost_file);
           else extras.AfterTick(g);
         });
         work_from = k1_now_ms();

@@ -129,14 +129,16 @@ std::string KeyBindings::ListOf(Action action) const {
   return line;
 }
 
+std::string KeyHint(const KeyBindings& keys, Action a) {
+  std::string name = keys.KeysOf(a).empty() ? "?" : keys.KeysOf(a).front();
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return "[" + name + "]";
+}
+
 std::string TitleHintLine(const KeyBindings& keys) {
-  auto key = [&](Action a) {
-    std::string name = keys.KeysOf(a).empty() ? "?" : keys.KeysOf(a).front();
-    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return "[" + name + "]";
-  };
-  // F2 is the game's own key, not the player's to bind.
-  return "[F2] REPLAY   " + key(Action::FullScreen) + " FULL SCREEN   " + key(Action::Pause) + " PAUSE";
+  const auto key = [&](Action a) { return KeyHint(keys, a); };
+  // F1 and F3 are the front end's own keys, not the player's to bind.
+  return "[F1] SETTINGS   [F3] RECORDS   " + key(Action::Ghost) + " GHOST   " + key(Action::Pause) + " PAUSE";
 }
 
 }  // namespace kelto1

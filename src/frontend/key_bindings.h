@@ -63,8 +63,10 @@ class KeyBindings {
   std::array<std::vector<std::string>, kActionCount> keys_;
 };
 
+// The first key bound to an action, as the title screen names keys: "[P]".
+std::string KeyHint(const KeyBindings& keys, Action action);
 // The title screen's line of keys to know, in the game's style, naming the first key
-// bound to each: "[F2] REPLAY   [F11] FULL SCREEN   [P] PAUSE".
+// bound to each: "[F1] SETTINGS   [F3] RECORDS   [G] GHOST   [P] PAUSE".
 std::string TitleHintLine(const KeyBindings& keys);
 
 // Whether a key of this name can be bound (the arrows, letters, digits, F1..F12, the

@@ -31,16 +31,20 @@ ChoiceChange ApplyAction(Preferences& p, Action action, bool full_screen_now, Sc
     case Action::Mute:
       p.muted = !p.muted;
       c.note = p.muted ? "kelto1: sound off" : "kelto1: sound on";
+      c.sign = p.muted ? "SOUND OFF" : "SOUND ON";
       break;
     case Action::FullScreen:
       p.full_screen = !full_screen_now;
+      c.sign = p.full_screen ? "FULL SCREEN" : "WINDOW";
       break;
     case Action::Scaling:
       p.scaling = shown_now == ScaleMode::Sharp ? ScaleMode::Whole : ScaleMode::Sharp;
+      c.sign = p.scaling == ScaleMode::Sharp ? "SHARP FIT" : "WHOLE PIXELS";
       break;
     case Action::Ghost:
       p.ghost = !p.ghost;
       c.note = p.ghost ? "kelto1: ghost shown" : "kelto1: ghost hidden";
+      c.sign = p.ghost ? "GHOST SHOWN" : "GHOST HIDDEN";
       break;
     default:
       return c;
@@ -65,8 +69,11 @@ bool VehicleMemory::Follow(Preferences& p, BoxTexts& texts) {
   return true;
 }
 
+std::string MutedLine(const Preferences& p) { return "SOUND OFF   " + KeyHint(p.keys, Action::Mute) + " SOUND ON"; }
+
 std::string TitleLineFor(const std::string& told, const Preferences& p) {
   if (!told.empty()) return told;
+  if (p.muted) return MutedLine(p);
   return p.title_hints ? TitleHintLine(p.keys) : std::string();
 }
 
@@ -80,9 +87,11 @@ bool OverlayState::ShowPanel(std::vector<std::string> lines, int pick) {
 Overlay OverlayState::Now(bool race_paused, const Preferences& prefs) const {
   Overlay o;
   o.paused = race_paused || replay_paused_;
-  o.title_line = TitleLineFor(told_, prefs);
+  if (hints_ && told_.empty() && !prefs.muted) o.title_line = prefs.title_hints ? *hints_ : std::string();
+  else o.title_line = TitleLineFor(told_, prefs);
   o.panel = panel_;
   o.panel_pick = pick_;
+  o.sign = sign_;
   return o;
 }
 

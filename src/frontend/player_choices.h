@@ -4,6 +4,8 @@
 // the vehicle offered and remembered; and the dim line under the title screen.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,7 +41,10 @@ KeyUse UseOfKey(const KeyBindings& keys, std::string_view key_name, bool typing)
 struct ChoiceChange {
   bool changed = false;  // to be written to the preferences file
   std::string note;      // a line for the player, or empty
+  std::string sign;      // what it did in a few words, shown over the view for a moment
 };
+// How long a sign stays over the view.
+constexpr uint64_t kSignMs = 2000;
 // Carries out an action on the choices (mute, full screen, scaling, ghost); the others
 // (pause, the screenshot, the car's) change nothing. full_screen_now: whether the window
 // fills the screen now, as the new choice is the other way; shown_now: the scaling shown
@@ -61,8 +66,9 @@ class VehicleMemory {
   std::string first_;  // the selector's text when the game first showed it
 };
 
-// The dim line under the title screen's texts: what a replay told, else the keys to know
-// until the player has run a race, else none.
+// The dim line under the title screen's texts: what a replay told, else that the sound
+// is off and how to turn it on, else the keys to know until the player has run a race,
+// else none.
 std::string TitleLineFor(const std::string& told, const Preferences& prefs);
 
 // What a window shows over the game's picture besides the game's own: PAUSED, the line
@@ -77,14 +83,32 @@ class OverlayState {
   // How a replay went, under the title until the next race begins.
   void ShowTitleLine(const std::string& line) { told_ = line; }
   void RaceBegun() { told_.clear(); }
+  // The keys to know, where an edition names others than the player's bindings (the
+  // page its own keys, or none on a touch screen).
+  void UseHints(std::string line) { hints_ = std::move(line); }
+  // A sign over the view until `until` on the window's clock (it replaces any before it).
+  void ShowSign(std::string words, uint64_t until) {
+    sign_ = std::move(words);
+    sign_until_ = until;
+  }
+  // Takes down a sign whose time is up; true when that changes what is shown.
+  bool SignEnds(uint64_t now) {
+    if (sign_.empty() || now < sign_until_) return false;
+    sign_.clear();
+    return true;
+  }
   // While the table shows, no key types into the title screen's boxes.
   bool panel_shown() const { return !panel_.empty(); }
+  size_t panel_lines() const { return panel_.size(); }
   // All of it as it is to be drawn now, the race paused or not.
   Overlay Now(bool race_paused, const Preferences& prefs) const;
 
  private:
   bool replay_paused_ = false;
   std::string told_;
+  std::optional<std::string> hints_;
+  std::string sign_;
+  uint64_t sign_until_ = 0;
   std::vector<std::string> panel_;
   int pick_ = -1;
 };

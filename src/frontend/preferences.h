@@ -2,7 +2,7 @@
 // vehicle chosen last, full screen and the scaling, the volumes and the keys. Read from
 // and written to a small INI file:
 //
-//   [game]     vehicle = RacingCar, title_hints = yes
+//   [game]     vehicle = RacingCar, title_hints = yes, ghost = yes, rumble = yes
 //   [display]  full_screen = no, scaling = auto | whole | sharp
 //   [sound]    music_volume = 0..100, effects_volume = 0..100, mute = no
 //   [keys]     steer_left = Left, accelerate = LeftAlt RightAlt, ...
@@ -25,6 +25,7 @@ struct Preferences {
   std::string vehicle;  // one of the selector's items; empty: the game's own choice
   bool title_hints = true;  // the keys to know, on the title screen until a race is run
   bool ghost = true;        // the best race's ghost drives beside the player
+  bool rumble = true;       // a game pad that can shakes on a crash
   bool full_screen = false;
   ScaleMode scaling = ScaleMode::Auto;  // auto until the player picks one (F10)
   int music_volume = 100;    // per cent

@@ -221,7 +221,7 @@ void ScreenPicture::Compose(const ShownWindow& shown, const BoxView& boxes, Text
   changes_.clear();
   const Picture& canvas = canvas_;
   const bool list_open = boxes.list_open && OnScreen(Element::CarSel);
-  const bool overlaid = !overlay.panel.empty() || overlay.paused ||
+  const bool overlaid = !overlay.panel.empty() || overlay.paused || !overlay.sign.empty() ||
                         (!overlay.title_line.empty() && OnScreen(Element::GameTitle));
   if (!all && !list_open && !overlaid && (!view || !AnythingOverView())) {
     // A race's frame: the readouts that changed are drawn, and the view goes to the
@@ -405,6 +405,11 @@ void ScreenPicture::DrawOverlay(const Overlay& overlay, TextPainter& text) {
   };
   if (!overlay.panel.empty()) DrawPanel(overlay, text);
   if (overlay.paused) line(kPausedRect, "PAUSED", colors::kLightYellow);
+  if (!overlay.sign.empty()) {
+    constexpr int kMargin = 8;
+    const int w = std::min(kSignRect.w, text.Width(Face::PMincho11_25Bold, overlay.sign) + 2 * kMargin);
+    line(Rect{kSignRect.x + (kSignRect.w - w) / 2, kSignRect.y, w, kSignRect.h}, overlay.sign, colors::kLightYellow);
+  }
   if (!overlay.title_line.empty() && overlay.panel.empty() && OnScreen(Element::GameTitle))
     line(kTitleLineRect, overlay.title_line, kTitleLineColor);
 }

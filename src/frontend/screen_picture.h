@@ -35,6 +35,8 @@ struct Overlay {
   // drawn highlighted (-1: none).
   std::vector<std::string> panel;
   int panel_pick = -1;
+  // A short line over the view saying what a key just did ("SOUND OFF"), for a moment.
+  std::string sign;
 
   bool operator==(const Overlay&) const = default;
 };
@@ -43,6 +45,8 @@ struct Overlay {
 // screen's notice, clear of the game's texts.
 constexpr Rect kPausedRect{248, 280, 241, 16};
 constexpr Rect kTitleLineRect{120, 240, 497, 16};
+// A sign sits below where PAUSED would, as wide as its words, within these bounds.
+constexpr Rect kSignRect{120, 304, 497, 16};
 constexpr uint32_t kTitleLineColor = 0x909090;
 // The records table lies over the view, clear of the readouts.
 constexpr Rect kPanelRect{120, 24, 508, 528};

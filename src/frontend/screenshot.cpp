@@ -1,8 +1,10 @@
 // Screenshots as PNG files.
 #include "frontend/screenshot.h"
 
+#include <algorithm>
 #include <cctype>
 #include <ctime>
+#include <string_view>
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -83,6 +85,16 @@ std::string ScreenshotStem() {
   return stem;
 }
 
+namespace {
+constexpr std::string_view kSaved = "kelto1: screenshot saved to ";
+}  // namespace
+
+std::string ScreenshotSign(const std::string& told) {
+  if (told.rfind(kSaved, 0) != 0) return "SCREENSHOT NOT SAVED";
+  const size_t slash = told.find_last_of("/\\");
+  return "SCREENSHOT SAVED " + told.substr(std::max(slash + 1, kSaved.size()));
+}
+
 std::string SaveScreenshot(FileStore& files, const Picture& picture, const std::string& folder,
                            const std::string& stem) {
   if (folder.empty()) return "kelto1: no folder to save the screenshot in";
@@ -91,7 +103,7 @@ std::string SaveScreenshot(FileStore& files, const Picture& picture, const std::
   if (path.empty()) return "kelto1: too many screenshots named " + stem + " in " + folder;
   const std::vector<uint8_t> png = EncodePng(picture);
   if (png.empty() || !files.Replace(path, png)) return "kelto1: could not save the screenshot to " + path;
-  return "kelto1: screenshot saved to " + path;
+  return std::string(kSaved) + path;
 }
 
 }  // namespace kelto1

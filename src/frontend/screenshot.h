@@ -26,6 +26,10 @@ std::string FreeScreenshotPath(FileStore& files, const std::string& folder, cons
 // The name a screenshot taken now starts with: "kelto1-" and the local date and time.
 std::string ScreenshotStem();
 
+// The sign over the view for what SaveScreenshot told: "SCREENSHOT SAVED kelto1-….png"
+// with the file's name, or that it was not saved.
+std::string ScreenshotSign(const std::string& told);
+
 // Saves the picture as a new PNG file in folder; the line to show the player either way.
 std::string SaveScreenshot(FileStore& files, const Picture& picture, const std::string& folder,
                            const std::string& stem);

@@ -15,6 +15,7 @@ std::vector<std::pair<std::string, std::string>> StoredChoices(const Preferences
       {"game.vehicle", p.vehicle},
       {"game.title_hints", YesNo(p.title_hints)},
       {"game.ghost", YesNo(p.ghost)},
+      {"game.rumble", YesNo(p.rumble)},
       {"sound.music_volume", std::to_string(p.music_volume)},
       {"sound.effects_volume", std::to_string(p.effects_volume)},
       {"sound.mute", YesNo(p.muted)},

@@ -90,7 +90,8 @@ void RaceRecorder::FollowCourse(const Kelto1& game) {
 
 void RaceRecorder::EnterRecord(const Kelto1& game) {
   // Only a race that was decided counts: one left with Escape is not a result.
-  if (!records_ || game.shell.RaceOver != 1 || game.Ended() || last_file_.empty()) return;
+  last_result_.reset();
+  if (game.shell.RaceOver != 1 || game.Ended() || last_file_.empty()) return;
   RaceRecord race;
   race.vehicle = replay_.car;
   race.rank = std::clamp(std::atoi(game.window[Element::Rank].text.c_str()), 1, 30);
@@ -98,7 +99,11 @@ void RaceRecorder::EnterRecord(const Kelto1& game) {
   race.place = game.window[Element::CityDisp].text;
   race.distance = distance_;
   race.frames = replay_.frames;
-  records_->Enter(race, last_file_, [this](const std::string& line) { Note(line); });
+  Result result;
+  result.race = race;
+  result.new_best = game.window[Element::HighSc].text != best_before_;
+  if (records_) result.place_in_records = records_->Enter(race, last_file_, [this](const std::string& line) { Note(line); });
+  last_result_ = result;
 }
 
 void RaceRecorder::ViewPainted(const Kelto1& game) {

@@ -47,6 +47,13 @@ class RaceRecorder final : public ForwardingPlatform {
 
   // The file of the last race that was recorded.
   const std::vector<uint8_t>& last_file() const { return last_file_; }
+  // How the last decided race went (none after a race left with Escape).
+  struct Result {
+    RaceRecord race;
+    std::optional<size_t> place_in_records;  // 0: the best of the table
+    bool new_best = false;                   // a new best rank
+  };
+  const std::optional<Result>& last_result() const { return last_result_; }
 
  private:
   void Answer(const InputAnswer& a);
@@ -59,6 +66,7 @@ class RaceRecorder final : public ForwardingPlatform {
   bool hash_views_ = true;
   Replay replay_;
   std::string best_before_;
+  std::optional<Result> last_result_;
   std::vector<uint8_t> frame_bytes_;
   std::map<std::vector<uint8_t>, uint32_t> pattern_index_;
   ViewHash views_;

@@ -64,7 +64,7 @@ uint32_t ReplayPlatform::JoyGetPos(uint32_t id, JoyPosition& position) {
 
 void ReplayPlatform::Repaint(const ShownWindow& shown, Element which) {
   if (quiet_) return;
-  if (which == Element::Display && in_frame_) views_.Add(shown.view);
+  if (which == Element::Display && in_frame_ && hash_views_) views_.Add(shown.view);
   ForwardingPlatform::Repaint(shown, which);
 }
 
@@ -136,19 +136,23 @@ ReplayOutcome ReplayPlayer::Play() {
   for (long f : {platform_.first_mismatch(), checkpoint_mismatch_})
     if (f > 0 && (first == 0 || f < first)) first = f;
   if (first == 0 && (out.frames != static_cast<long>(replay_.frames) || out.state_hash != replay_.state_hash ||
-                     (replay_.has_view_hash && out.view_hash != replay_.view_hash)))
+                     (replay_.has_view_hash && platform_.hash_views() && out.view_hash != replay_.view_hash)))
     first = std::max<long>(1, std::min<long>(out.frames, replay_.frames));
   out.diverged = first != 0;
   out.diverged_frame = first;
   return out;
 }
 
+std::string RaceClock(long frames) {
+  const long seconds = std::max(0L, frames) / kRaceFramesPerSecond;
+  const long s = seconds % 60;
+  return std::to_string(seconds / 60) + (s < 10 ? ":0" : ":") + std::to_string(s);
+}
+
 std::string DescribeOutcome(const ReplayOutcome& o) {
-  if (o.stopped) return "replay left at frame " + std::to_string(o.frames);
-  if (o.diverged)
-    return "the replay no longer plays as recorded (it differs from frame " + std::to_string(o.diverged_frame) +
-           " on)";
-  return "replay played as recorded (" + std::to_string(o.frames) + " frames)";
+  if (o.stopped) return "replay left at " + RaceClock(o.frames);
+  if (o.diverged) return "replay differs from the race at " + RaceClock(o.diverged_frame);
+  return "replay matches the race (" + RaceClock(o.frames) + ")";
 }
 
 }  // namespace kelto1

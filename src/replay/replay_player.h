@@ -47,6 +47,10 @@ class ReplayPlatform final : public ForwardingPlatform {
   // While the start state is put together, the screen is not painted: the game's title
   // screen, which rebuilds part of it, is not the replay's to show.
   void set_quiet(bool quiet) { quiet_ = quiet; }
+  // Hashing every view costs more than the frame itself; a check that needs only the
+  // race's outcome (the board's verifier) leaves it out and compares the state hashes.
+  void set_hash_views(bool on) { hash_views_ = on; }
+  bool hash_views() const { return hash_views_; }
   long frame() const { return frame_; }
   // The first frame whose questions differ from the recording's, 0 while none did.
   long first_mismatch() const { return mismatch_; }
@@ -69,6 +73,7 @@ class ReplayPlatform final : public ForwardingPlatform {
   size_t next_answer_ = 0;
   long mismatch_ = 0;
   bool quiet_ = false;
+  bool hash_views_ = true;
 };
 
 struct ReplayOutcome {
@@ -90,6 +95,8 @@ class ReplayPlayer {
   ReplayOutcome Play();
   Kelto1& game() { return *game_; }
   const Replay& replay() const { return replay_; }
+  // Whether the views are hashed and compared with the recording's (on by default).
+  void set_check_views(bool on) { platform_.set_hash_views(on); }
 
   // For a viewer: called before every frame (it may pause there), and asked after every
   // frame whether to go on.
@@ -110,6 +117,12 @@ class ReplayPlayer {
 };
 
 // One line about how a playback ended, for a person.
+// How it went in the player's words, with the race's time (minutes:seconds), never frames:
+// "replay matches the race (1:23)", "replay differs from the race at 0:42", "replay left
+// at 0:10".
 std::string DescribeOutcome(const ReplayOutcome& outcome);
+// A race's frames are shown sixty a second: the race's time after `frames` of them, "1:23".
+inline constexpr long kRaceFramesPerSecond = 60;
+std::string RaceClock(long frames);
 
 }  // namespace kelto1

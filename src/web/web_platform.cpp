@@ -31,6 +31,7 @@ WebPlatform::WebPlatform() {
   saved_prefs_ = prefs_;
   ApplyVolumes();
   k1_report("ghost", prefs_.ghost ? "1" : "0");
+  overlay_.UseHints(kPageHints);
   keys_.Listen();
   // A crash (not a light knock) shakes a phone that can.
   for (const char* name : {"crsh.wav", "crwal.wav"})
@@ -68,23 +69,19 @@ void WebPlatform::PageLeft() {
   if (in_race_) SetPaused(true);
 }
 
+void WebPlatform::UseTouch() {
+  touch_ = true;
+  overlay_.UseHints("");
+  dirty_ = true;
+}
+
 void WebPlatform::Do(Action action) {
-  switch (action) {
-    case Action::Pause:
-      if (in_race_) SetPaused(!keys_.pause().paused());
-      return;
-    case Action::Mute:
-      prefs_.muted = !prefs_.muted;
-      ApplyVolumes();
-      Note(prefs_.muted ? "kelto1: sound off" : "kelto1: sound on");
-      break;
-    case Action::Ghost:
-      prefs_.ghost = !prefs_.ghost;
-      Note(prefs_.ghost ? "kelto1: ghost shown" : "kelto1: ghost hidden");
-      break;
-    default:
-      return;
-  }
+  if (action == Action::Pause && in_race_) SetPaused(!keys_.pause().paused());
+  // The browser's own window is the page's full screen and scaling.
+  if (action != Action::Mute && action != Action::Ghost) return;
+  const ChoiceChange change = ApplyAction(prefs_, action, false, prefs_.scaling);
+  if (!change.note.empty()) Note(change.note);
+  if (action == Action::Mute) ApplyVolumes();
   SaveChoices();
   dirty_ = true;
   Present();
@@ -115,43 +112,33 @@ void WebPlatform::SaveChoices() {
 void WebPlatform::BetweenTicks(BoxTexts& texts) {
   in_race_ = false;
   SetPaused(false);
-  if (!shown_ || !panel_.empty()) return;
+  if (!shown_ || overlay_.panel_shown()) return;
   if (vehicle_.Follow(prefs_, texts)) SaveChoices();
 }
 
-Overlay WebPlatform::CurrentOverlay() const {
-  Overlay o;
-  o.paused = keys_.pause().paused() || replay_paused_;
-  if (!title_line_.empty()) o.title_line = title_line_;
-  else if (prefs_.title_hints && !touch_) o.title_line = kPageHints;
-  o.panel = panel_;
-  o.panel_pick = panel_pick_;
-  return o;
-}
+Overlay WebPlatform::CurrentOverlay() const { return overlay_.Now(keys_.pause().paused(), prefs_); }
 
 void WebPlatform::ShowPanel(std::vector<std::string> lines, int pick) {
-  if (lines == panel_ && pick == panel_pick_) return;
-  panel_ = std::move(lines);
-  panel_pick_ = pick;
+  if (!overlay_.ShowPanel(std::move(lines), pick)) return;
   tapped_line_ = -1;  // a tap counts only on the table it was made on
   dirty_ = true;
   Present();
 }
 
 void WebPlatform::Tapped(int x, int y) {
-  if (panel_.empty()) return;
+  if (!overlay_.panel_shown()) return;
   const int line = PanelLineAt(x, y, PanelLineHeight(painter_));
-  if (line >= 0 && static_cast<size_t>(line) < panel_.size()) tapped_line_ = line;
+  if (line >= 0 && static_cast<size_t>(line) < overlay_.panel_lines()) tapped_line_ = line;
 }
 
 void WebPlatform::ShowReplayPaused(bool paused) {
-  replay_paused_ = paused;
+  overlay_.ShowReplayPaused(paused);
   dirty_ = true;
   Present();
 }
 
 void WebPlatform::ShowTitleLine(const std::string& line) {
-  title_line_ = line;
+  overlay_.ShowTitleLine(line);
   dirty_ = true;
 }
 
@@ -172,7 +159,7 @@ void WebPlatform::Repaint(const ShownWindow& shown, Element which) {
   // A race has begun once the delay box is hidden.
   if (!shown.elements.Painted(Element::Gamewait).visible && !in_race_) {
     in_race_ = true;
-    title_line_.clear();
+    overlay_.RaceBegun();
     // The hints have been seen once a race has been run.
     if (prefs_.title_hints) {
       prefs_.title_hints = false;
@@ -195,10 +182,12 @@ void WebPlatform::Repaint(const ShownWindow& shown, Element which) {
 
 namespace {
 
-// The title's line of keys is the desktop's; a page has no Esc to quit and its own keys
-// and buttons, so it shows a line of its own there, short enough for the notice's box.
+// The title's line of keys is the desktop's; a page has no Esc to quit, and on a touch
+// screen its buttons rather than keys, so it shows a line of its own there naming only
+// what the player has, short enough for the notice's box.
 constexpr const char* kDesktopKeysLine = "Arrows steer";
-constexpr const char* kPageNotice = "Ctrl or START starts  Alt or GAS accelerates  (C) 2026 Kelto1";
+constexpr const char* kPageNotice = "Arrows steer  Alt accelerates  Ctrl starts  (C) 2026 Kelto1";
+constexpr const char* kTouchNotice = "START starts  GAS accelerates  (C) 2026 Kelto1";
 
 bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
@@ -208,9 +197,10 @@ void WebPlatform::Present() {
   if (!shown_) return;
   const ElementState& notice = shown_->elements.Painted(Element::COMMENT);
   const bool keys_line = notice.visible && StartsWith(notice.text, kDesktopKeysLine);
+  const char* page_notice = touch_ ? kTouchNotice : kPageNotice;
   if (keys_line) {
     WindowElements elements = shown_->elements;
-    elements.PaintedForEdit(Element::COMMENT).text = kPageNotice;
+    elements.PaintedForEdit(Element::COMMENT).text = page_notice;
     screen_.Compose(ShownWindow{elements, shown_->view, shown_->logo, shown_->frame_delay_ms}, BoxView{}, painter_,
                     CurrentOverlay());
   } else {
@@ -228,15 +218,16 @@ void WebPlatform::Present() {
   k1_report("delay", shown_->elements.Painted(Element::Gamewait).text.c_str());
   k1_report("delay_held", shown_->elements[Element::Gamewait].text.c_str());  // as the game holds it
   k1_report("car", shown_->elements[Element::CarSel].text.c_str());
-  k1_report("notice", !notice.visible ? "" : keys_line ? kPageNotice : notice.text.c_str());
+  k1_report("notice", !notice.visible ? "" : keys_line ? page_notice : notice.text.c_str());
   k1_report("paused", keys_.pause().paused() ? "1" : "0");
-  k1_report("panel", std::to_string(panel_.size()).c_str());
-  k1_report("panel_pick", std::to_string(panel_pick_).c_str());
+  const Overlay overlay = CurrentOverlay();
+  k1_report("panel", std::to_string(overlay.panel.size()).c_str());
+  k1_report("panel_pick", std::to_string(overlay.panel_pick).c_str());
   // The page puts its own controls over the boxes the person types into, while they show
   // (and the records table does not lie over them).
   const ElementState& car = shown_->elements.Painted(Element::CarSel);
   const ElementState& delay = shown_->elements.Painted(Element::Gamewait);
-  const bool boxes = panel_.empty();
+  const bool boxes = !overlay_.panel_shown();
   k1_boxes(boxes && car.visible, car.text.c_str(), boxes && delay.visible, delay.text.c_str());
 }
 
@@ -245,8 +236,8 @@ void WebPlatform::StartAgain() {
   SetPaused(false);
   in_race_ = false;
   vehicle_.Reset();
-  replay_paused_ = false;
-  title_line_.clear();
+  overlay_.ShowReplayPaused(false);
+  overlay_.RaceBegun();
   keys_.Forget();
   shown_.reset();
   screen_ = ScreenPicture();

@@ -63,10 +63,7 @@ class WebPlatform final : public Platform {
   void PageLeft();
   bool ghost_shown() const { return prefs_.ghost; }
   // A touch screen: the title screen names no keys.
-  void UseTouch() {
-    touch_ = true;
-    dirty_ = true;
-  }
+  void UseTouch();
   bool touch() const { return touch_; }
   // The records table's lines over the view, the line picked highlighted (no lines: the
   // view again); a replay paused with Space; how a replay went, on the title screen.
@@ -100,10 +97,7 @@ class WebPlatform final : public Platform {
   bool in_race_ = false;          // a race (or a replay) runs
   VehicleMemory vehicle_;
   bool touch_ = false;
-  bool replay_paused_ = false;
-  std::string title_line_;
-  std::vector<std::string> panel_;
-  int panel_pick_ = -1;
+  OverlayState overlay_;
   int tapped_line_ = -1;
   bool dirty_ = false;
   bool ended_ = false;

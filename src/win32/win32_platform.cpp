@@ -26,14 +26,11 @@ namespace {
 constexpr wchar_t kWindowClass[] = L"Kelto1Window";
 constexpr wchar_t kTitle[] = L"KELTO1";
 constexpr int kIconResource = 1;
-constexpr uint64_t kCaretBlinkMs = 530;
 // Sleeps inside the game's waits are cut into pieces this long, so that a long wait
 // still notices the window being closed or uncovered.
 constexpr uint32_t kLongestSleepMs = 10;
 constexpr DWORD kWindowedStyle = WS_OVERLAPPEDWINDOW;
 constexpr DWORD kFullScreenStyle = WS_POPUP;
-// While paused the window is looked at this often.
-constexpr DWORD kPausedWaitMs = 100;
 
 uint32_t SendMci(const std::string& command, std::string& reply) {
   wchar_t answer[128] = {};
@@ -62,7 +59,7 @@ uint64_t Microseconds() {
 }
 
 // Processor time the program has taken, user and kernel, in milliseconds.
-uint64_t ProcessorMs() {
+uint64_t ProcessTimeMs() {
   FILETIME created, exited, kernel, user;
   if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user)) return 0;
   const auto ms = [](const FILETIME& t) {
@@ -73,7 +70,7 @@ uint64_t ProcessorMs() {
 
 
 // The player's Pictures folder, empty when Windows knows none.
-std::string PicturesFolder() {
+std::string KnownPicturesFolder() {
   PWSTR path = nullptr;
   std::string folder;
   if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Pictures, 0, nullptr, &path)) && path) folder = Utf8Path(path);
@@ -112,12 +109,10 @@ struct WindowEvents {
 uint64_t TicksNow() { return Microseconds() / 1000; }
 
 Win32Platform::Win32Platform(TextPainter& painter)
-    : painter_(painter),
-      boxes_(painter),
+    : WindowPlatform(painter, NoteLine),
       effects_(PlayWavImage),
       tune_(SendMci),
-      music_(tune_, [this](const std::string& line) { Note("kelto1: " + line); }),
-      prefs_(files_, DefaultPreferencesPath(), NoteLine) {}
+      music_(tune_, [this](const std::string& line) { Note("kelto1: " + line); }) {}
 
 std::unique_ptr<Win32Platform> Win32Platform::Create(TextPainter& painter, std::string& error) {
   std::unique_ptr<Win32Platform> p(new Win32Platform(painter));
@@ -135,8 +130,8 @@ Win32Platform::~Win32Platform() {
 bool Win32Platform::Open(std::string& error) {
   // Sleep(1) sleeps one millisecond, not a whole scheduler tick of 15.6.
   timer_period_set_ = timeBeginPeriod(1) == TIMERR_NOERROR;
-  program_folder_ = ExecutableFolder();
-  tell_timings_ = GetEnvironmentVariableW(L"KELTO1_TIMINGS", nullptr, 0) > 0;
+  SetProgramFolder(ExecutableFolder());
+  TellTimings(GetEnvironmentVariableW(L"KELTO1_TIMINGS", nullptr, 0) > 0);
   HINSTANCE instance = GetModuleHandleW(nullptr);
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
@@ -162,53 +157,16 @@ bool Win32Platform::Open(std::string& error) {
   return true;
 }
 
-// Started from Explorer a windowed program has no standard error: the line goes to the
-// debugger's output as well, where DebugView and the like show it.
-void Win32Platform::Note(const std::string& line) { NoteLine(line); }
-
-void Win32Platform::OpenAudio() { ApplySoundLevels(); }
-
 // The effects' level by their copies; the tune's by the MIDI synthesizer's volume, held
 // where it is while the sound is off, the music at nothing or the race paused.
-void Win32Platform::ApplySoundLevels() {
-  const Preferences& p = prefs_.prefs();
+void Win32Platform::ApplySound(const Preferences& p, bool race_paused) {
   effects_.SetLevel(p.muted ? 0 : p.effects_volume);
   const DWORD side = static_cast<DWORD>(0xFFFF * p.music_volume / 100);
   midiOutSetVolume(reinterpret_cast<HMIDIOUT>(static_cast<UINT_PTR>(0)), side | (side << 16));
-  tune_.Hold(pause_.paused() || p.muted || p.music_volume == 0);
+  tune_.Hold(race_paused || p.muted || p.music_volume == 0);
 }
 
 // ---- Time ----------------------------------------------------------------------------
-
-uint32_t Win32Platform::GetTickCount() {
-  PumpIfDue();
-  WaitWhilePaused();
-  waited_since_shown_ = true;
-  return static_cast<uint32_t>(GameNow());
-}
-
-uint64_t Win32Platform::GameNow() const { return pause_.GameTime(TicksNow()); }
-
-void Win32Platform::WaitWhilePaused() {
-  while (pause_.paused()) {
-    if (close_requested_ || keys_.Pending(vk::kEscape)) {
-      SetPaused(false);  // the game ends as it would have without the pause
-      return;
-    }
-    if (dirty_) Present();
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, kPausedWaitMs, QS_ALLINPUT);
-    Pump();
-  }
-}
-
-void Win32Platform::SetPaused(bool on) {
-  if (on == pause_.paused()) return;
-  if (on) pause_.Pause(TicksNow());
-  else pause_.Resume(TicksNow());
-  ApplySoundLevels();
-  dirty_ = true;
-  if (shown_) Present();
-}
 
 void Win32Platform::SleepAtMost(uint32_t ms) {
   // Wakes early for any message, so keys and the close button are seen at once.
@@ -216,43 +174,15 @@ void Win32Platform::SleepAtMost(uint32_t ms) {
 }
 
 // All but the last millisecond is slept; the game's own wait takes that one.
-void Win32Platform::Idle(uint32_t remaining_ms) {
-  if (remaining_ms > 1) SleepAtMost(std::min(remaining_ms - 1, kLongestSleepMs));
+void Win32Platform::SleepPiece(uint32_t ms) {
+  if (ms > 1) SleepAtMost(std::min(ms - 1, kLongestSleepMs));
 }
 
-bool Win32Platform::QuitWanted() {
-  PumpIfDue();
-  // Escape is only looked at here, not taken: the game's own check still sees it.
-  return close_requested_ || keys_.Pending(vk::kEscape);
-}
+uint64_t Win32Platform::ProcessorMs() { return ProcessTimeMs(); }
 
-void Win32Platform::SleepUntilOrQuit(uint64_t tick) {
-  for (uint64_t now = GameNow(); now < tick && !QuitWanted(); now = GameNow()) {
-    if (pause_.paused()) {
-      WaitWhilePaused();
-      continue;
-    }
-    if (tick - now > 1) SleepAtMost(static_cast<uint32_t>(std::min<uint64_t>(tick - now - 1, kLongestSleepMs)));
-  }
-}
+std::string Win32Platform::PicturesFolder() { return KnownPicturesFolder(); }
 
-// ---- Keyboard and joystick -------------------------------------------------------------
-
-int16_t Win32Platform::GetAsyncKeyState(int virtual_key) {
-  PumpIfDue();
-  // The window's key messages alone, through the player's keys and the pause: the
-  // keyboard's own state would show a key by its place, not by what it is bound to.
-  const int16_t state = keys_.Query(virtual_key);
-  // A request to close the window is answered as Escape held down: the game saves its
-  // settings, stops the music and ends, as it does for Escape.
-  if (virtual_key == vk::kEscape && close_requested_) return static_cast<int16_t>(0x8000);
-  return state;
-}
-
-void Win32Platform::DiscardKeyMessage() {
-  PumpIfDue();
-  queue_.DiscardFirstKeyboardMessage();
-}
+// ---- Joystick --------------------------------------------------------------------------
 
 // XInput comes with Windows 8 and later (xinput1_4.dll): it is looked for when first
 // needed, so kelto1.exe imports nothing more and starts where it is missing.
@@ -331,7 +261,12 @@ void Win32Platform::SetFullScreen(bool on) {
                  SWP_NOZORDER | SWP_FRAMECHANGED | SWP_SHOWWINDOW);
     full_screen_ = false;
   }
-  dirty_ = true;
+  MarkDirty();
+}
+
+void Win32Platform::SetScaling(ScaleMode) {
+  MarkDirty();
+  InvalidateRect(Hwnd(window_), nullptr, FALSE);
 }
 
 void Win32Platform::ClientSize(int& width, int& height) const {
@@ -345,46 +280,16 @@ Point Win32Platform::ToPicture(intptr_t l) const {
   int w = 0, h = 0;
   ClientSize(w, h);
   const int x = static_cast<int16_t>(LOWORD(l)), y = static_cast<int16_t>(HIWORD(l));
-  return kelto1::ToPicture(x, y, FitPicture(w, h, ShownMode(prefs_.prefs().scaling, full_screen_, w, h)));
+  return kelto1::ToPicture(x, y, FitPicture(w, h, ShownMode(prefs().scaling, full_screen_, w, h)));
 }
 
-void Win32Platform::Repaint(const ShownWindow& shown, Element which) {
-  shown_.emplace(shown);  // a replay shows a window of its own game
-  screen_.Repainted(shown, which);
-  dirty_ = true;
-  // A race has begun once the delay box is hidden: keys from now on are the driver's.
-  if (!shown.elements.Painted(Element::Gamewait).visible && !in_race_) {
-    queue_.KeepTyping(false);
-    in_race_ = true;
-    overlay_.RaceBegun();
-    // The hints have been seen once a race has been run.
-    prefs_.prefs().title_hints = false;
-  }
-  if (which == Element::Window && !shown_once_) {
-    shown_once_ = true;
-    ShowWindow(Hwnd(window_), SW_SHOW);
-    SetForegroundWindow(Hwnd(window_));
-    SetFullScreen(prefs_.prefs().full_screen);
-  }
-  if (which != Element::Display && which != Element::Window) return;
-  // The frame limiter: the first view shown after each of the game's waits comes no
-  // sooner than a sixtieth of a second plus the frame delay after the one before.
-  if (which == Element::Display && views_++ == 0) {
-    first_view_at_ = TicksNow();
-    processor_ms_at_first_view_ = ProcessorMs();
-  }
-  if (which == Element::Display && waited_since_shown_) {
-    waited_since_shown_ = false;
-    SleepUntilOrQuit(pacer_.ShowAt(GameNow(), shown.frame_delay_ms));
-  }
-  Present();
+void Win32Platform::RevealWindow() {
+  ::ShowWindow(Hwnd(window_), SW_SHOW);
+  SetForegroundWindow(Hwnd(window_));
 }
 
-void Win32Platform::Present() {
-  if (!shown_) return;
-  caret_shown_ = CaretOn();
-  screen_.Compose(*shown_, boxes_.View(caret_shown_), painter_, CurrentOverlay());
-  fitted_.Take(screen_.changes());
+void Win32Platform::ShowPicture() {
+  fitted_.Take(screen().changes());
   if (HDC dc = GetDC(Hwnd(window_))) {
     const uint64_t started = Microseconds();
     PaintTo(dc, false);
@@ -392,7 +297,19 @@ void Win32Platform::Present() {
     ++pictures_;
     ReleaseDC(Hwnd(window_), dc);
   }
-  dirty_ = false;
+}
+
+ScaleMode Win32Platform::shown_mode() const {
+  int w = 0, h = 0;
+  ClientSize(w, h);
+  return ShownMode(prefs().scaling, full_screen_, w, h);
+}
+
+std::string Win32Platform::PictureCost() const {
+  char text[80];
+  std::snprintf(text, sizeof text, "; the picture (scaling and sending it) %.2f ms a frame",
+                pictures_ ? double(picture_us_) / 1000.0 / double(pictures_) : 0.0);
+  return text;
 }
 
 namespace {
@@ -426,10 +343,10 @@ void Win32Platform::PaintTo(void* device, bool all) {
   HDC dc = static_cast<HDC>(device);
   int w = 0, h = 0;
   ClientSize(w, h);
-  if (ShownMode(prefs_.prefs().scaling, full_screen_, w, h) != ScaleMode::Sharp) {
+  if (ShownMode(prefs().scaling, full_screen_, w, h) != ScaleMode::Sharp) {
     fitted_.Forget();  // the sharp fit, when it comes back, starts afresh
     const Rect at = FitPicture(w, h);
-    const Picture& p = screen_.picture();
+    const Picture& p = CurrentPicture();
     BlackAround(dc, w, h, at);
     if (p.width() <= 0 || p.height() <= 0) return;
     const BITMAPINFO info = PictureInfo(p.width(), p.height());
@@ -438,7 +355,7 @@ void Win32Platform::PaintTo(void* device, bool all) {
                   SRCCOPY);
     return;
   }
-  const FittedPicture::Update u = fitted_.Fit(w, h, prefs_.prefs().scaling, full_screen_);
+  const FittedPicture::Update u = fitted_.Fit(w, h, prefs().scaling, full_screen_);
   const Rect& at = u.placed;
   if (at.w <= 0 || at.h <= 0) return;
   if (all || u.fresh) BlackAround(dc, w, h, at);
@@ -451,39 +368,13 @@ void Win32Platform::PaintTo(void* device, bool all) {
                     static_cast<UINT>(r.h), picture.Row(r.y - at.y), &info, DIB_RGB_COLORS);
 }
 
-void Win32Platform::EndProgram() {
-  ended_ = true;
-  SavePreferences();
-  const uint64_t elapsed = TicksNow() - first_view_at_;
-  if (!tell_timings_ || views_ < 2 || elapsed == 0) return;
-  const uint64_t processor = ProcessorMs() - processor_ms_at_first_view_;
-  char line[300];
-  std::snprintf(line, sizeof line,
-                "kelto1: timings: %llu race views in %.1f s, %.1f a second; %.1f s of processor time, %.0f %% of one "
-                "core; the picture (scaling and sending it) %.2f ms a frame",
-                static_cast<unsigned long long>(views_ - 1), elapsed / 1000.0, (views_ - 1) * 1000.0 / elapsed,
-                processor / 1000.0, processor * 100.0 / elapsed,
-                pictures_ ? double(picture_us_) / 1000.0 / double(pictures_) : 0.0);
-  Note(line);
-}
-
-bool Win32Platform::CaretOn() const {
-  if (!boxes_.focus()) return false;
-  return ((TicksNow() - caret_since_) / kCaretBlinkMs) % 2 == 0;
-}
-
 // ---- Messages --------------------------------------------------------------------------
 
-void Win32Platform::PumpIfDue() {
-  if (TicksNow() != last_pump_) Pump();
-}
-
-void Win32Platform::Pump() {
-  last_pump_ = TicksNow();
+void Win32Platform::PumpDevices() {
   MSG m;
   while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
     if (m.message == WM_QUIT) {
-      close_requested_ = true;
+      OnCloseRequested(TicksNow());
       continue;
     }
     TranslateMessage(&m);
@@ -508,106 +399,21 @@ bool Win32Platform::Key(unsigned message, uintptr_t w, intptr_t l) {
   const bool repeat = down && (l & (1 << 30));
   const unsigned key = static_cast<unsigned>(w);
   if (message == WM_SYSKEYDOWN && key == VK_F4) return false;  // Alt+F4 closes the window
-  if (down) drop_text_ = false;
-  const std::string name = KeyNameOfVirtualKey(key, (l >> 24) & 1, (l >> 16) & 0xFF);
-  const KeyUse use = UseOfKey(prefs_.prefs().keys, name, boxes_.focus() && !in_race_);
-  if (use.kind == KeyUse::Kind::Own) {
-    if (down) drop_text_ = true;
-    if (down && !repeat) Do(use.action);
-    return true;
-  }
-  const int vkey = use.kind == KeyUse::Kind::Driving ? use.virtual_key : static_cast<int>(key);
-  if (down && !use.types) drop_text_ = true;
-  if (vkey < 256) {
-    // Escape ends the game even from a pause.
-    if (down && vkey == vk::kEscape) keys_.Press(vkey);
-    else if (down) pause_.Press(vkey);
-    else pause_.Release(vkey);
-  }
-  if (overlay_.panel_shown()) return true;  // the records table takes the keys, not the boxes
-  WindowMessage m;
-  m.type = down ? WindowMessage::Type::KeyDown : WindowMessage::Type::KeyUp;
-  m.key = EditKeyOfVirtualKey(key);
-  queue_.Post(std::move(m));
+  OnKey(KeyNameOfVirtualKey(key, (l >> 24) & 1, (l >> 16) & 0xFF), static_cast<int>(key), EditKeyOfVirtualKey(key),
+        down, repeat, TicksNow());
   return true;
-}
-
-void Win32Platform::Do(Action action) {
-  Preferences& p = prefs_.prefs();
-  if (action == Action::Pause) {
-    if (in_race_) SetPaused(!pause_.paused());
-    return;
-  }
-  if (action == Action::Screenshot) {
-    TakeScreenshot();
-    return;
-  }
-  int w = 0, h = 0;
-  ClientSize(w, h);
-  const ChoiceChange change = ApplyAction(p, action, full_screen_, ShownMode(p.scaling, full_screen_, w, h));
-  if (!change.changed) return;
-  if (!change.note.empty()) Note(change.note);
-  switch (action) {
-    case Action::Mute:
-      ApplySoundLevels();
-      break;
-    case Action::FullScreen:
-      SetFullScreen(p.full_screen);
-      break;
-    case Action::Scaling:
-      dirty_ = true;
-      InvalidateRect(Hwnd(window_), nullptr, FALSE);
-      break;
-    default:
-      break;
-  }
-  SavePreferences();
-}
-
-void Win32Platform::TakeScreenshot() {
-  if (!shown_) return;
-  // The picture as the window shows it, without the pause's word over it.
-  Overlay overlay = CurrentOverlay();
-  overlay.paused = false;
-  screen_.Compose(*shown_, boxes_.View(caret_shown_), painter_, overlay);
-  const std::string folder = ScreenshotFolder(PicturesFolder(), "", DefaultUserDataFolder());
-  Note(SaveScreenshot(files_, screen_.picture(), folder, ScreenshotStem()));
-  dirty_ = true;
-  if (pause_.paused()) Present();
-}
-
-Overlay Win32Platform::CurrentOverlay() const { return overlay_.Now(pause_.paused(), prefs_.prefs()); }
-
-void Win32Platform::ShowPanel(std::vector<std::string> lines, int pick) {
-  if (!overlay_.ShowPanel(std::move(lines), pick)) return;
-  dirty_ = true;
-  if (shown_) Present();
-}
-
-void Win32Platform::ShowReplayPaused(bool paused) {
-  overlay_.ShowReplayPaused(paused);
-  dirty_ = true;
-  if (shown_) Present();
-}
-
-void Win32Platform::ShowTitleLine(const std::string& line) {
-  overlay_.ShowTitleLine(line);
-  dirty_ = true;
 }
 
 intptr_t Win32Platform::Handle(unsigned message, uintptr_t w, intptr_t l) {
   switch (message) {
     case WM_CLOSE:
-      close_requested_ = true;
+      OnCloseRequested(TicksNow());
       return 0;
     case WM_ACTIVATE:
       if (LOWORD(w) != WA_INACTIVE) break;
       [[fallthrough]];
     case WM_KILLFOCUS:
-      // Keys let go while another window had the keyboard would stay down for ever.
-      keys_.ReleaseAll();
-      // A race left alone waits for the player.
-      if (in_race_) SetPaused(true);
+      OnFocusLost();
       if (message == WM_KILLFOCUS) return 0;
       break;
     case WM_ERASEBKGND:
@@ -615,11 +421,10 @@ intptr_t Win32Platform::Handle(unsigned message, uintptr_t w, intptr_t l) {
     case WM_PAINT: {
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(Hwnd(window_), &ps);
-      if (shown_) {
-        if (dirty_) {
-          screen_.Compose(*shown_, boxes_.View(caret_shown_), painter_, CurrentOverlay());
-          fitted_.Take(screen_.changes());
-        }
+      if (has_picture()) {
+        const bool recomposed = dirty();
+        CurrentPicture();
+        if (recomposed) fitted_.Take(screen().changes());
         PaintTo(dc, true);
       } else {
         PatBlt(dc, 0, 0, ps.rcPaint.right, ps.rcPaint.bottom, BLACKNESS);
@@ -649,60 +454,23 @@ intptr_t Win32Platform::Handle(unsigned message, uintptr_t w, intptr_t l) {
     case WM_CHAR: {
       const auto unit = static_cast<uint16_t>(w);
       if (unit < 0x20 || unit == 0x7F) return 0;  // Backspace, Enter, Tab and Escape come as keys
-      // The key that made it did something else, or the records table is up.
-      if (drop_text_ || overlay_.panel_shown()) {
-        drop_text_ = false;
-        return 0;
-      }
-      if (const std::string text = typed_.Feed(unit); !text.empty()) queue_.PostText(text);
+      if (TakeDroppedText()) return 0;
+      if (const std::string text = typed_.Feed(unit); !text.empty()) OnText(text);
       return 0;
     }
     case WM_LBUTTONDOWN: {
       SetFocus(Hwnd(window_));
-      const Point p = ToPicture(l);
-      WindowMessage m;
-      m.type = WindowMessage::Type::MouseDown;
-      m.x = p.x;
-      m.y = p.y;
-      queue_.Post(std::move(m));
+      OnMouseDown(ToPicture(l));
       return 0;
     }
     case WM_MOUSEMOVE: {
-      const Point p = ToPicture(l);
-      if (boxes_.PointerAt(p.x, p.y)) dirty_ = true;
+      OnMouseMove(ToPicture(l));
       return 0;
     }
     default:
       break;
   }
   return DefWindowProcW(Hwnd(window_), message, w, l);
-}
-
-void Win32Platform::HandleEvents(BoxTexts& texts) {
-  // Between the game's ticks the title screen shows: what is typed now is for the boxes.
-  queue_.KeepTyping(true);
-  in_race_ = false;
-  SetPaused(false);
-  Pump();
-  if (!shown_) return;  // nothing shown yet: typing waits for the window
-  if (vehicle_.Follow(prefs_.prefs(), texts)) SavePreferences();
-  const BoxTarget boxes{texts, shown_->elements};
-  bool changed = false;
-  while (auto m = queue_.Take()) changed |= boxes_.Deliver(*m, boxes);
-  boxes_.Follow(boxes);
-  if (changed) {
-    caret_since_ = TicksNow();
-    dirty_ = true;
-  }
-  if (dirty_ || CaretOn() != caret_shown_) Present();
-}
-
-void Win32Platform::WaitForEvents(uint64_t tick) {
-  const uint64_t now = TicksNow();
-  if (tick <= now) return;
-  uint64_t timeout = tick - now;
-  if (boxes_.focus()) timeout = std::min(timeout, kCaretBlinkMs - (now - caret_since_) % kCaretBlinkMs);
-  SleepAtMost(static_cast<uint32_t>(timeout));
 }
 
 }  // namespace kelto1

@@ -84,6 +84,20 @@ TEST(CommandLine, UsageNamesEveryOptionAndKey) {
   }
 }
 
+TEST(CommandLine, UsageNamesEveryKeyAndWindowsOwnFolders) {
+  for (bool windows : {false, true}) {
+    const std::string usage = UsageText(windows);
+    for (const char* key : {"F1 ", "F2 ", "F3 ", "P, Pause", "M ", "G ", "F10 ", "F11 ", "F12 ", "Escape "})
+      EXPECT_NE(usage.find("\n  " + std::string(key)), std::string::npos) << key;
+  }
+  const std::string windows = UsageText(true);
+  EXPECT_NE(windows.find("%APPDATA%\\Kelto1\\"), std::string::npos);
+  EXPECT_NE(windows.find("records\\"), std::string::npos);
+  EXPECT_EQ(windows.find("~/"), std::string::npos) << "no Linux folder on Windows";
+  EXPECT_EQ(windows.find("$XDG"), std::string::npos);
+  EXPECT_EQ(UsageText(false).find("%APPDATA%"), std::string::npos);
+}
+
 TEST(CommandLine, VersionIsThreeNumbers) {
   EXPECT_TRUE(std::regex_match(GameVersion(), std::regex("[0-9]+\\.[0-9]+\\.[0-9]+"))) << GameVersion();
   EXPECT_EQ(ParseCommandLine({"--version"}).text, std::string("kelto1 ") + GameVersion() + "\n");

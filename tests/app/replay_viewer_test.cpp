@@ -70,7 +70,7 @@ TEST(ReplayViewer, WatchingPlaysToTheEndOrLeavesOnEscapeAndRefusesBadFiles) {
     const WatchResult r = WatchReplay(screen, file);
     EXPECT_TRUE(r.played);
     EXPECT_FALSE(r.diverged);
-    EXPECT_EQ(r.line, "replay played as recorded (300 frames)");
+    EXPECT_EQ(r.line, "replay matches the race (0:05)");
     EXPECT_TRUE(screen.files.files.empty());
   }
   {
@@ -81,7 +81,7 @@ TEST(ReplayViewer, WatchingPlaysToTheEndOrLeavesOnEscapeAndRefusesBadFiles) {
     };
     const WatchResult r = WatchReplay(screen, file);
     EXPECT_TRUE(r.played);
-    EXPECT_EQ(r.line, "replay left at frame 50");
+    EXPECT_EQ(r.line, "replay left at 0:00");
   }
   {
     HeadlessPlatform screen;

@@ -2,7 +2,8 @@
 # A new player's first race, run to its end in the real window under Xvfb: the rank it
 # finished on becomes the best rank, shown in its box and kept in car.dat at Escape. The
 # race enters the records table with its replay: kelto1 --records lists it, F3 shows it
-# over the view, and in the next race its ghost drives beside the player.
+# over the view, and in the next race its ghost drives beside the player. Back on the
+# title, the line under it says how the race went.
 # Usage: best_rank_test.sh path/to/kelto1   (exits 77 when Xvfb or xdotool is missing)
 set -euo pipefail
 game=$1
@@ -41,6 +42,9 @@ xdotool keyup alt
 [ "$(count 0 360 57 18 C0FFFF)" -gt 0 ] || fail "no game over within $(( $(date +%s) - started )) s"
 echo "best_rank: the race took $(( $(date +%s) - started )) s"
 await "the title after the race" 248 192 241 16 FFFFC0
+# The hints are put away once a race has run: the dim line now says how the race went.
+await "the line under the title saying how the race went" 120 240 497 16 909090
+[ -n "${KELTO1_PICTURES:-}" ] && crop "$KELTO1_PICTURES/after_race.png" 0 0 630 576
 
 xdotool key Escape
 wait_for_end "Escape"

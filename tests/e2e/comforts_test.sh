@@ -60,14 +60,22 @@ for _ in $(seq 100); do grep -qx 'vehicle = MotorBike' "$prefs" 2>/dev/null && b
 grep -qx 'vehicle = MotorBike' "$prefs" 2>/dev/null || fail "the vehicle typed was not remembered"
 
 # ---- A, bound for steering, types nothing into the selector. F12 after it: once its
-# picture is saved, A has been handled.
+# picture is saved, A has been handled. The selector's caret blinks: the box is taken with
+# the caret on and off, and the screenshot must be one of the two.
 snap; crop "$work/typed.png" 8 200 81 20
+cp "$work/typed.png" "$work/typed_blink.png"
+for _ in $(seq 30); do
+  snap; crop "$work/typed_blink.png" 8 200 81 20
+  same_picture "$work/typed.png" "$work/typed_blink.png" || break
+  sleep 0.1
+done
 xdotool key a F12
 for _ in $(seq 100); do [ "$(ls "$work/pictures/kelto1/"*.png 2>/dev/null | wc -l)" -ge 2 ] && break; sleep 0.1; done
 png2=$(ls -t "$work/pictures/kelto1/"*.png 2>/dev/null | head -n 1)
 [ "$png2" != "$png" ] || fail "F12 after A saved no second PNG"
 convert "$png2" -crop 81x20+8+200 +repage "$work/after_a.png"
-same_picture "$work/typed.png" "$work/after_a.png" || fail "A, a steering key, typed into the selector"
+same_picture "$work/typed.png" "$work/after_a.png" || same_picture "$work/typed_blink.png" "$work/after_a.png" ||
+  fail "A, a steering key, typed into the selector"
 grep -q '^steer_left = Left A$' "$prefs" || fail "the binding of A was lost from the preferences"
 
 # ---- A race: P freezes it, P goes on; M silences it.

@@ -23,11 +23,6 @@ view() {  # crops the race view of the latest screenshot into $1
   convert "$shot" -crop "512x576+$((win_x + 118))+$((win_y))" +repage "$1"
 }
 differs() { [ "$(compare -metric AE "$1" "$2" null: 2>&1 || true)" != 0 ]; }
-# The x of the player's car: the middle of the racing car's red body on its row.
-car_x() {
-  convert "$shot" -crop "512x1+$((win_x + 118))+$((win_y + 470))" +repage txt:- \
-    | awk -F'[,:( ]+' '/#[C-F][0-9A-F][0-6][0-9A-F][0-4][0-9A-F]/ { s += $1; n++ } END { if (n) print int(s / n); else print -1 }'
-}
 
 xdotool key ctrl
 await "the delay box hidden once a race starts" 0 360 57 18 C0FFFF none

@@ -134,6 +134,11 @@ await() {  # what x y w h RRGGBB [none]
   done
   fail "$what"
 }
+# The x of the player's car: the middle of the racing car's red body on its row.
+car_x() {
+  convert "$shot" -crop "512x1+$((win_x + 118))+$((win_y + 470))" +repage txt:- \
+    | awk -F'[,:( ]+' '/#[C-F][0-9A-F][0-6][0-9A-F][0-4][0-9A-F]/ { s += $1; n++ } END { if (n) print int(s / n); else print -1 }'
+}
 
 # The width and height of what is not black on the screen: the picture's texts and
 # boxes (the title screen's view is black), which lie inside the picture.

@@ -91,12 +91,15 @@ same "$work/p2.png" "$work/p3.png" && fail "Space did not resume the replay"
 # needs, however slow the race was to drive.
 xdotool keydown Right
 for _ in $(seq $((frames / 20 + 60))); do
-  grep -q 'replay played as recorded\|no longer plays as recorded' "$work/game.log" && break
+  grep -q 'replay matches the race\|replay differs from the race' "$work/game.log" && break
   sleep 0.5
 done
 xdotool keyup Right
-grep -q "replay played as recorded ($frames frames)" "$work/game.log" ||
-  fail "the replay did not play as recorded ($frames frames expected)"
+# The player is told the race's time, sixty frames a second, never its frames.
+clock=$(printf '%d:%02d' $((frames / 60 / 60)) $((frames / 60 % 60)))
+grep -q "replay matches the race ($clock)" "$work/game.log" ||
+  fail "the replay did not play as recorded ($clock expected)"
+grep -q "replay.*frame" "$work/game.log" && fail "a line for the player names frames"
 await "the title screen after the replay" 248 192 241 16 FFFFC0
 [ "$(count 0 424 73 17 FF0000)" -eq 0 ] || fail "REPLAY still shown on the title screen"
 await "how the replay went, on the title screen under its texts" 120 240 497 16 909090
@@ -120,7 +123,7 @@ await "REPLAY in red in the window of kelto1 --replay" 0 424 73 17 FF0000
 sleep 3
 xdotool key Escape
 wait_for_end "Escape in kelto1 --replay"
-grep -q "^kelto1: replay left at frame [0-9]*$" "$work/game.log" || fail "kelto1 --replay said: $(cat "$work/game.log")"
+grep -q "^kelto1: replay left at [0-9]*:[0-5][0-9]$" "$work/game.log" || fail "kelto1 --replay said: $(cat "$work/game.log")"
 cmp -s "$work/car.saved" "$program/car.dat" || fail "kelto1 --replay changed car.dat"
 
 # A damaged file is one line and status 2, without a window.

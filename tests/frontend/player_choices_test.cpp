@@ -169,23 +169,79 @@ TEST(VehicleMemory, TheRememberedVehicleIsOfferedOnceAndANewChoiceRemembered) {
 
 TEST(TitleLineFor, WhatAReplayToldThenTheHintsUntilARaceIsRun) {
   Preferences p;
-  EXPECT_EQ(TitleLineFor("replay played as recorded", p), "replay played as recorded");
+  EXPECT_EQ(TitleLineFor("replay matches the race (1:23)", p), "replay matches the race (1:23)");
   EXPECT_EQ(TitleLineFor("", p), TitleHintLine(p.keys));
   p.title_hints = false;
   EXPECT_EQ(TitleLineFor("", p), "");
   EXPECT_EQ(TitleLineFor("told", p), "told");
+  // A game started with the sound off says so, whether or not the hints were seen.
+  p.muted = true;
+  EXPECT_EQ(TitleLineFor("", p), "SOUND OFF   [M] SOUND ON");
+  p.title_hints = true;
+  EXPECT_EQ(TitleLineFor("", p), "SOUND OFF   [M] SOUND ON");
+  EXPECT_EQ(TitleLineFor("told", p), "told");
+}
+
+TEST(OverlayState, AnEditionsOwnHintsAndTheMutedLine) {
+  OverlayState o;
+  Preferences p;
+  o.UseHints("[F3] RECORDS");
+  EXPECT_EQ(o.Now(false, p).title_line, "[F3] RECORDS");
+  p.muted = true;
+  EXPECT_EQ(o.Now(false, p).title_line, "SOUND OFF   [M] SOUND ON");
+  p.muted = false;
+  o.UseHints("");  // a touch screen names no keys
+  EXPECT_EQ(o.Now(false, p).title_line, "");
+  o.ShowTitleLine("replay matches the race");
+  EXPECT_EQ(o.Now(false, p).title_line, "replay matches the race");
+}
+
+TEST(ApplyAction, EveryChoiceKeySaysWhatItDidInASign) {
+  struct Case {
+    Action action;
+    const char* first;
+    const char* second;
+  } cases[] = {
+      {Action::Mute, "SOUND OFF", "SOUND ON"},
+      {Action::Scaling, "SHARP FIT", "WHOLE PIXELS"},
+      {Action::Ghost, "GHOST HIDDEN", "GHOST SHOWN"},
+  };
+  for (const Case& c : cases) {
+    Preferences p;
+    EXPECT_EQ(ApplyAction(p, c.action, false, p.scaling).sign, c.first);
+    EXPECT_EQ(ApplyAction(p, c.action, false, p.scaling).sign, c.second);
+  }
+  Preferences p;
+  EXPECT_EQ(ApplyAction(p, Action::FullScreen, false, p.scaling).sign, "FULL SCREEN");
+  EXPECT_EQ(ApplyAction(p, Action::FullScreen, true, p.scaling).sign, "WINDOW");
+  EXPECT_EQ(ApplyAction(p, Action::Pause, false, p.scaling).sign, "") << "the pause says PAUSED itself";
+}
+
+TEST(OverlayState, ASignShowsForItsTimeThenGoes) {
+  OverlayState o;
+  Preferences p;
+  EXPECT_FALSE(o.SignEnds(0));
+  o.ShowSign("SOUND OFF", 1000 + kSignMs);
+  EXPECT_EQ(o.Now(false, p).sign, "SOUND OFF");
+  EXPECT_FALSE(o.SignEnds(1000 + kSignMs - 1));
+  o.ShowSign("SHARP FIT", 1500 + kSignMs);  // the latest replaces it, with its own time
+  EXPECT_FALSE(o.SignEnds(1000 + kSignMs));
+  EXPECT_EQ(o.Now(true, p).sign, "SHARP FIT");
+  EXPECT_TRUE(o.SignEnds(1500 + kSignMs));
+  EXPECT_EQ(o.Now(false, p).sign, "");
+  EXPECT_FALSE(o.SignEnds(1500 + kSignMs)) << "taken down once";
 }
 
 TEST(OverlayState, PausedTheLineAndTheTableAsTheWindowIsToDrawThem) {
   OverlayState o;
   Preferences p;
-  EXPECT_EQ(o.Now(false, p), (Overlay{false, TitleHintLine(p.keys), {}, -1}));
+  EXPECT_EQ(o.Now(false, p), (Overlay{false, TitleHintLine(p.keys), {}, -1, ""}));
   EXPECT_TRUE(o.Now(true, p).paused);
   o.ShowReplayPaused(true);
   EXPECT_TRUE(o.Now(false, p).paused) << "a paused replay says so too";
   o.ShowReplayPaused(false);
-  o.ShowTitleLine("replay played as recorded");
-  EXPECT_EQ(o.Now(false, p).title_line, "replay played as recorded");
+  o.ShowTitleLine("replay matches the race (1:23)");
+  EXPECT_EQ(o.Now(false, p).title_line, "replay matches the race (1:23)");
   o.RaceBegun();
   p.title_hints = false;
   EXPECT_EQ(o.Now(false, p).title_line, "");

@@ -139,11 +139,11 @@ TEST(KeyBindings, TheFileRebindsKeys) {
 
 TEST(KeyBindings, TheTitleLineNamesTheKeysAsBound) {
   KeyBindings keys;
-  EXPECT_EQ(TitleHintLine(keys), "[F2] REPLAY   [F11] FULL SCREEN   [P] PAUSE");
+  EXPECT_EQ(TitleHintLine(keys), "[F1] SETTINGS   [F3] RECORDS   [G] GHOST   [P] PAUSE");
   std::string why;
   ASSERT_TRUE(keys.Bind(Action::Pause, "Space, P", why)) << why;
-  ASSERT_TRUE(keys.Bind(Action::FullScreen, "f9", why)) << why;
-  EXPECT_EQ(TitleHintLine(keys), "[F2] REPLAY   [F9] FULL SCREEN   [SPACE] PAUSE");
+  ASSERT_TRUE(keys.Bind(Action::Ghost, "h", why)) << why;
+  EXPECT_EQ(TitleHintLine(keys), "[F1] SETTINGS   [F3] RECORDS   [H] GHOST   [SPACE] PAUSE");
 }
 
 class PreferencesFileTest : public ::testing::Test {

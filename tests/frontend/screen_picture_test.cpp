@@ -119,7 +119,7 @@ TEST_F(ScreenPictureTest, AViewOnlyRepaintDrawsWhatAWholeOneWould) {
   Repaint(Element::Window);
   ScreenPicture whole;
   whole.Repainted(game.Shown(), Element::Window);
-  const Overlay paused{true, "", {}, -1};
+  const Overlay paused{true, "", {}, -1, ""};
   for (int frame = 0; frame < 4; ++frame) {
     game.Display.Set(frame, frame, 0x010101 * (frame + 1));
     game.window[Element::Mtime].text = std::to_string(200 - frame);
@@ -160,7 +160,7 @@ TEST_F(ScreenPictureTest, TheChangesSentKeepTheScreensCopyEqualToThePicture) {
   Repaint(Element::Window);
   screen.Compose(game.Shown(), BoxView{}, text);
   EXPECT_EQ(send(), whole);
-  const Overlay paused{true, "", {}, -1};
+  const Overlay paused{true, "", {}, -1, ""};
   for (int frame = 0; frame < 12; ++frame) {
     // The road scrolls: the view's rows become a ring that wraps in memory.
     game.Display.ScrollDown(7);
@@ -364,7 +364,7 @@ TEST_F(ScreenPictureTest, ATapFindsTheRecordsLineDrawnUnderIt) {
 
 TEST_F(ScreenPictureTest, PausedShowsOverTheViewAndTheTitleLineOnlyOnTheTitleScreen) {
   Repaint(Element::Window);
-  const Overlay both{true, "F2 REPLAY", {}, -1};
+  const Overlay both{true, "F2 REPLAY", {}, -1, ""};
   screen.Compose(game.Shown(), BoxView{}, text, both);
   auto ink = [&](const Rect& r, uint32_t color) {
     for (int y = r.y; y < r.Bottom(); ++y)
@@ -386,6 +386,42 @@ TEST_F(ScreenPictureTest, PausedShowsOverTheViewAndTheTitleLineOnlyOnTheTitleScr
     const Rect r = LayoutOf(e).rect;
     EXPECT_TRUE(r.Bottom() <= kTitleLineRect.y || r.y >= kTitleLineRect.Bottom());
   }
+}
+
+TEST_F(ScreenPictureTest, ASignShowsOverTheViewInARaceAsWideAsItsWords) {
+  Repaint(Element::Window);
+  Repaint(Element::Display);
+  auto ink = [&](const Rect& r) {
+    int n = 0;
+    for (int y = r.y; y < r.Bottom(); ++y)
+      for (int x = r.x; x < r.Right(); ++x) n += screen.picture().At(x, y) == colors::kLightYellow;
+    return n;
+  };
+  screen.Compose(game.Shown(), BoxView{}, text, Overlay{});
+  const Picture without = screen.picture();
+  Overlay sign;
+  sign.sign = "SOUND OFF";
+  screen.Compose(game.Shown(), BoxView{}, text, sign);
+  const Rect view = LayoutOf(Element::Display).rect;
+  EXPECT_GT(ink(kSignRect), 0);
+  EXPECT_TRUE(view.x <= kSignRect.x && kSignRect.Right() <= view.Right() && kSignRect.Bottom() <= view.Bottom())
+      << "the sign lies over the view";
+  // Its black box is as wide as the words: the view's picture stays beside it.
+  int changed = 0, left_of_middle = 0;
+  for (int y = kSignRect.y; y < kSignRect.Bottom(); ++y)
+    for (int x = kSignRect.x; x < kSignRect.Right(); ++x)
+      if (screen.picture().At(x, y) != without.At(x, y)) {
+        ++changed;
+        left_of_middle += x < kSignRect.x + kSignRect.w / 4;
+      }
+  EXPECT_GT(changed, 0);
+  EXPECT_EQ(left_of_middle, 0) << "the box reaches far past its words";
+  // The view repainted during the race keeps the sign over it, and it goes when it ends.
+  Repaint(Element::Display);
+  screen.Compose(game.Shown(), BoxView{}, text, sign);
+  EXPECT_GT(ink(kSignRect), 0);
+  screen.Compose(game.Shown(), BoxView{}, text, Overlay{});
+  EXPECT_EQ(ink(kSignRect), 0);
 }
 
 TEST_F(ScreenPictureTest, HiddenBoxesAndCaptionsAreNotDrawn) {

@@ -64,5 +64,14 @@ TEST(Screenshot, ANewFileEachTimeNeverOneWrittenOver) {
   EXPECT_EQ(SaveScreenshot(files, picture, "C:\\p\\kelto1", "kelto1-1"), "kelto1: screenshot saved to C:\\p\\kelto1\\kelto1-1.png");
 }
 
+TEST(Screenshot, TheSignNamesTheFileAloneOrSaysItWasNotSaved) {
+  MemoryFileStore files;
+  const Picture picture(4, 4, 0xFFFFFF);
+  EXPECT_EQ(ScreenshotSign(SaveScreenshot(files, picture, "/s/kelto1", "kelto1-1")), "SCREENSHOT SAVED kelto1-1.png");
+  EXPECT_EQ(ScreenshotSign(SaveScreenshot(files, picture, "C:\\p\\kelto1", "kelto1-2")),
+            "SCREENSHOT SAVED kelto1-2.png");
+  EXPECT_EQ(ScreenshotSign(SaveScreenshot(files, picture, "", "x")), "SCREENSHOT NOT SAVED");
+}
+
 }  // namespace
 }  // namespace kelto1

@@ -35,7 +35,9 @@ fail() {
 }
 
 # ---- The package file -------------------------------------------------------------------
-deb=$(./package.sh)
+debs=$(./package.sh)
+deb=$(sed -n 1p <<<"$debs")
+board_deb=$(sed -n 2p <<<"$debs")
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-package/CMakeCache.txt)
 arch=$(dpkg --print-architecture)
 [ "$(basename "$deb")" = "kelto1_${version}_${arch}.deb" ] || fail "package named $deb, version $version"
@@ -165,3 +167,8 @@ for d in /usr/lib/kelto1 /usr/share/doc/kelto1; do [ ! -e "$d" ] || fail "$d lef
 [ -s "$settings" ] || fail "removing the package took the player's settings"
 
 echo "package: $(basename "$deb") built, checked, installed, played, removed"
+
+# The board's package, built beside it.
+trap - EXIT
+cleanup
+"$(dirname "$0")/board_package_test.sh" "$board_deb"

@@ -201,7 +201,7 @@ TEST(ReplayRecording, ChangedInputOrEndIsReportedAsDivergedAtTheFrameItShows) {
     EXPECT_TRUE(out.diverged) << c.name;
     EXPECT_GE(out.diverged_frame, c.first) << c.name;
     EXPECT_LE(out.diverged_frame, c.last) << c.name;
-    EXPECT_NE(DescribeOutcome(out).find("no longer plays as recorded"), std::string::npos);
+    EXPECT_EQ(DescribeOutcome(out), "replay differs from the race at " + RaceClock(out.diverged_frame));
   }
 }
 

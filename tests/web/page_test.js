@@ -144,6 +144,8 @@ async function canvasRect(page) {
   });
   check('the title\'s line fits its box', ink.first > 122 && ink.last < 615, JSON.stringify(ink));
   check('the title\'s line names the page\'s keys, not Esc', /\(C\) 2026 Kelto1$/.test(s.notice) && !/Esc/.test(s.notice), s.notice);
+  check('at a desk the title\'s line names keys only: Arrows steer, no START or GAS',
+        /^Arrows steer/.test(s.notice) && !/START|GAS/.test(s.notice), s.notice);
 
   // The title's hints (its dim grey line below the notice), counted in the picture.
   const hintInk = await page.evaluate(() => {
@@ -310,8 +312,8 @@ async function canvasRect(page) {
   s = await waitFor(page, (s) => s.title === '1', 30000);
   await page.keyboard.up('ArrowRight');
   check('the title comes back after the replay, without REPLAY', s !== null && s.caption !== 'REPLAY', s && s.caption);
-  const verdict = said.find((l) => /replay played as recorded|no longer plays as recorded|cannot|truncated/.test(l));
-  check('the replay played as recorded', verdict !== undefined && /^kelto1: replay played as recorded/.test(verdict), verdict);
+  const verdict = said.find((l) => /replay matches the race|replay differs from the race|cannot|truncated/.test(l));
+  check('the replay played as recorded', verdict !== undefined && /^kelto1: replay matches the race \(\d+:\d\d\)$/.test(verdict), verdict);
   check('the replay\'s verdict is a notice, not an error, on the console', verdict !== undefined && !errors.includes(verdict));
   check('the replay left the stored settings alone',
         (await page.evaluate(() => localStorage.getItem('kelto1:/kelto1/car.dat'))) === stored);

@@ -306,6 +306,8 @@ async function phone(browser, name, width, height) {
   check(`${name}: the title button goes back to the title`, s !== null);
   check(`${name}: the race was kept for a replay`, (await page.evaluate(() => localStorage.getItem('kelto1:/kelto1/last.k1r') || '')).length > 0);
   check(`${name}: the title's line says nothing of quitting with Esc`, s && !/Esc/.test(s.notice), s && s.notice);
+  check(`${name}: on a touch screen the title's line names the buttons, not keys`,
+        s && /START/.test(s.notice) && !/Alt|Ctrl/.test(s.notice), s && s.notice);
 
   // The sound is switched off and on by a tap, and the records table opened by one and
   // closed by the title button.

@@ -333,7 +333,7 @@ start_game
 await "the title screen with portable.txt" 248 192 241 16 FFFFC0
 xdotool key Escape
 wait_for_end "Escape with portable.txt"
-[ "$(grep -c 'kelto1.ini: line 27 is not "name = value" nor a \[section\]; unknown setting \[extra\] speed (the' "$work/game.log")" = 1 ] ||
+[ "$(grep -c 'kelto1.ini: line 28 is not "name = value" nor a \[section\]; unknown setting \[extra\] speed (the' "$work/game.log")" = 1 ] ||
   fail "the damaged kelto1.ini is not told in one line"
 cmp -s "$prefs" "$work/damaged.ini" || fail "the damaged kelto1.ini was written over"
 [ -f "$program/car.dat" ] || fail "car.dat was not kept beside the program with portable.txt"
