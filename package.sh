@@ -29,6 +29,19 @@ arch=$(dpkg --print-architecture)
 [ -n "$version" ] && [ -n "$release_date" ] || { echo "package.sh: no version or release date in CMakeLists.txt" >&2; exit 1; }
 deb="$build/kelto1_${version}_${arch}.deb"
 
+# A package's copyright and changelog, as Debian keeps them: doc_files PACKAGE DIR.
+doc_files() {
+  install -m 644 packaging/copyright "$2/copyright"
+  {
+    echo "$1 ($version) unstable; urgency=medium"
+    echo
+    echo "  * Release $version."
+    echo
+    echo " -- $maintainer  $(LC_ALL=C date -u -R -d "$release_date 12:00")"
+  } | gzip -9n >"$2/changelog.gz"
+  chmod 644 "$2/changelog.gz"
+}
+
 # The installed tree, as the package lays it out.
 stage="$build/deb"
 rm -rf "$stage"
@@ -39,15 +52,7 @@ strip --remove-section=.comment --remove-section=.note "$stage/usr/lib/kelto1/ke
 gzip -9n "$stage/usr/share/man/man6/kelto1.6"
 doc="$stage/usr/share/doc/kelto1"
 mkdir -p "$doc"
-install -m 644 packaging/copyright "$doc/copyright"
-{
-  echo "kelto1 ($version) unstable; urgency=medium"
-  echo
-  echo "  * Release $version."
-  echo
-  echo " -- $maintainer  $(LC_ALL=C date -u -R -d "$release_date 12:00")"
-} | gzip -9n >"$doc/changelog.gz"
-chmod 644 "$doc/changelog.gz"
+doc_files kelto1 "$doc"
 
 # Libraries as dpkg-shlibdeps finds them for the program; the fonts the readouts are
 # drawn in and a General MIDI soundfont for the music by hand.
@@ -106,15 +111,7 @@ sed -e "s/@VERSION@/$version/" -e "s/@DATE@/$release_date/" packaging/board/kelt
   gzip -9n >"$stage/usr/share/man/man1/kelto1-board.1.gz"
 chmod 644 "$stage/usr/share/man/man1/kelto1-board.1.gz"
 doc="$stage/usr/share/doc/kelto1-board"
-install -m 644 packaging/copyright "$doc/copyright"
-{
-  echo "kelto1-board ($version) unstable; urgency=medium"
-  echo
-  echo "  * Release $version."
-  echo
-  echo " -- $maintainer  $(LC_ALL=C date -u -R -d "$release_date 12:00")"
-} | gzip -9n >"$doc/changelog.gz"
-chmod 644 "$doc/changelog.gz"
+doc_files kelto1-board "$doc"
 printf 'Source: kelto1\n\nPackage: kelto1-board\nArchitecture: any\n' >"$shlibs/debian/control"
 libs=$(cd "$shlibs" && dpkg-shlibdeps -O -e"$OLDPWD/$lib/kelto1-board" -e"$OLDPWD/$lib/kelto1-board-verifier" 2>/dev/null |
   sed -n 's/^shlibs:Depends=//p')

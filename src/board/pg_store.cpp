@@ -209,13 +209,7 @@ class PgStore final : public Store {
     });
   }
 
-  std::vector<std::string> PendingMigrations() override {
-    const int version = SchemaVersion();
-    std::vector<std::string> out;
-    for (int v = version + 1; v <= static_cast<int>(std::size(kMigrations)); ++v)
-      out.push_back(std::to_string(v) + ": " + kMigrations[v - 1].what);
-    return out;
-  }
+  std::vector<std::string> PendingMigrations() override { return MigrationsAfter(SchemaVersion(), kMigrations); }
 
   void Heartbeat(const std::string& owner, int64_t now_ms) override {
     With([&](pqxx::connection& c) {
@@ -566,13 +560,7 @@ class PgStore final : public Store {
       error = "pg_restore could not put " + path + " back";
       return false;
     }
-    try {
-      Migrate();
-    } catch (const std::exception& e) {
-      error = e.what();
-      return false;
-    }
-    return true;
+    return CatchUp(error);
   }
 
  private:

@@ -225,10 +225,7 @@ class SqliteStore final : public Store {
 
   std::vector<std::string> PendingMigrations() override {
     std::lock_guard lock(mutex_);
-    std::vector<std::string> out;
-    for (int v = VersionLocked() + 1; v <= static_cast<int>(std::size(kMigrations)); ++v)
-      out.push_back(std::to_string(v) + ": " + kMigrations[v - 1].what);
-    return out;
+    return MigrationsAfter(VersionLocked(), kMigrations);
   }
 
   void Heartbeat(const std::string& owner, int64_t now_ms) override {
@@ -552,14 +549,7 @@ class SqliteStore final : public Store {
       sqlite3_close_v2(from);
       if (!ok) return false;
     }
-    // A copy of an older board: its schema brought up to this one's.
-    try {
-      Migrate();
-    } catch (const std::exception& e) {
-      error = e.what();
-      return false;
-    }
-    return true;
+    return CatchUp(error);
   }
 
  private:

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -105,6 +106,15 @@ struct Migration {
   const char* sql;
 };
 
+// The steps of a store's schema after `version`, each as "N: what it does".
+template <size_t N>
+std::vector<std::string> MigrationsAfter(int version, const Migration (&steps)[N]) {
+  std::vector<std::string> out;
+  for (size_t v = static_cast<size_t>(version) + 1; v <= N; ++v)
+    out.push_back(std::to_string(v) + ": " + steps[v - 1].what);
+  return out;
+}
+
 class Store {
  public:
   virtual ~Store() = default;
@@ -170,6 +180,18 @@ class Store {
   virtual bool Backup(const std::string& path, std::string& error) = 0;
   // Puts a copy made by Backup back, into a store that holds no submission yet.
   virtual bool Restore(const std::string& path, std::string& error) = 0;
+
+ protected:
+  // After a restore: a copy of an older board's schema brought up to this one's.
+  bool CatchUp(std::string& error) {
+    try {
+      Migrate();
+      return true;
+    } catch (const std::exception& e) {
+      error = e.what();
+      return false;
+    }
+  }
 };
 
 // Opens the store a --database URL names: "sqlite:PATH" (or a bare path). Nothing, with
