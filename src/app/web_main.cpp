@@ -12,11 +12,13 @@
 #include <memory>
 #include <vector>
 #include <string>
+#include <utility>
 
 #include "app/race_extras.h"
 #include "app/records_screen.h"
 #include "app/replay_viewer.h"
 #include "frontend/key_state.h"
+#include "frontend/screen_layout.h"
 #include "shell/kelto1.h"
 #include "shell/numbers.h"
 #include "web/page_calls.h"
@@ -132,6 +134,25 @@ extern "C" EMSCRIPTEN_KEEPALIVE void k1_page_left() {
   if (g_platform) g_platform->PageLeft();
 }
 
+// Where the page finds the view, the readouts and the boxes in the picture, for its own
+// layout on a narrow screen: "name element x y w h", one element a line.
+void TellLayout() {
+  using enum kelto1::Element;
+  static constexpr std::pair<kelto1::Element, const char*> kNamed[] = {
+      {Display, "Display"},     {HighSc, "HighSc"},       {Text1, "Text1"},         {HitP, "HitP"},
+      {Rank, "Rank"},           {CityDisp, "CityDisp"},   {Mtime, "Mtime"},         {Gamewait, "Gamewait"},
+      {CarSel, "CarSel"},       {SCORElab0, "SCORElab0"}, {SCORElab1, "SCORElab1"}, {SCORElab2, "SCORElab2"},
+      {SCORElab3, "SCORElab3"}, {SCORElab4, "SCORElab4"}, {Label3, "Label3"},       {Label2, "Label2"},
+      {Spdlbl, "Spdlbl"}};
+  std::string lines;
+  for (const auto& [element, name] : kNamed) {
+    const kelto1::Rect& r = kelto1::LayoutOf(element).rect;
+    lines += std::string(name) + ' ' + std::to_string(static_cast<int>(element)) + ' ' + std::to_string(r.x) + ' ' +
+             std::to_string(r.y) + ' ' + std::to_string(r.w) + ' ' + std::to_string(r.h) + '\n';
+  }
+  k1_report("layout", lines.c_str());
+}
+
 int main() {
 #ifdef NDEBUG
   // As on the desktop: a value out of its field's range is clamped in play and told once,
@@ -139,6 +160,7 @@ int main() {
   kelto1::SetRangeFaultMode(kelto1::RangeFaultMode::Clamp);
 #endif
   kelto1::WebPlatform platform;
+  TellLayout();
   g_platform = &platform;
   if (g_touch) platform.UseTouch();
   // The ghost is drawn on the way to the screen, below the recorder, so no race sees it.

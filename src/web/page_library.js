@@ -22,6 +22,7 @@ mergeInto(LibraryManager.library, {
     }
     Module.k1context.putImageData(Module.k1image, 0, 0);
     Module.k1frames = (Module.k1frames || 0) + 1;
+    if (Module['onPresent']) Module['onPresent']();
   },
 
   k1_now_ms: function () { return performance.now(); },

@@ -1,5 +1,7 @@
 // The browser edition on a phone, in Chromium emulating one (touch, device scale 3),
-// upright and on its side: the picture fits the screen with nothing off its edges, the
+// upright and on its side: the picture fits the screen with nothing off its edges (upright
+// the view alone, as wide as the screen, under a strip with the readouts drawn from the
+// game's picture at a size that can be read), the
 // touch buttons are beside or below it and big enough for a thumb, a race is started,
 // driven and steered by touch with two fingers at once, the page is kept for offline play
 // and comes back with the network off, the manifest's icons are there, and a browser
@@ -65,20 +67,31 @@ class Fingers {
   async lift(id) { this.down.delete(id); await this.client.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: this.points()}); }
 }
 
+// The game's picture as shown: the view alone on a narrow screen upright (its place in
+// the picture as the game reports it), else the whole picture.
+function shownPicture() {
+  const view = document.getElementById('view');
+  if (!view || view.offsetParent === null) return {el: Module.canvas, origin: {x: 0, y: 0, w: 630, h: 576}};
+  const d = (Module.k1state.layout || '').split('\n').find((l) => l.startsWith('Display ')).split(' ').map(Number);
+  return {el: view, origin: {x: d[2], y: d[3], w: d[4], h: d[5]}};
+}
+
 // Where things are on the page, in CSS pixels.
 async function layout(page) {
+  await page.evaluate(`window.shownPicture = ${shownPicture.toString()}`);
   return page.evaluate(() => {
     const box = (el) => { const r = el.getBoundingClientRect(); return {left: r.left, top: r.top, right: r.right, bottom: r.bottom, w: r.width, h: r.height}; };
     const controls = {};
     document.querySelectorAll('[data-key]').forEach((b) => { controls[b.dataset.key] = Object.assign(box(b), {shown: b.offsetParent !== null}); });
-    // Every shown element that reaches past the screen's sides.
+    // Every shown element that reaches past the screen's edges.
     const outside = [...document.querySelectorAll('body *')].filter((el) => {
       if (el.offsetParent === null || getComputedStyle(el).position === 'fixed') return false;
       const r = el.getBoundingClientRect();
-      return r.width > 0 && (r.left < -0.5 || r.right > innerWidth + 0.5);
+      return r.width > 0 && (r.left < -0.5 || r.right > innerWidth + 0.5 || r.top < -0.5 || r.bottom > innerHeight + 0.5);
     }).map((el) => el.id || el.tagName);
     const d = document.documentElement;
-    return {canvas: box(Module.canvas), controls, outside, width: innerWidth, height: innerHeight,
+    const picture = shownPicture();
+    return {canvas: box(picture.el), origin: picture.origin, controls, outside, width: innerWidth, height: innerHeight,
             scrollW: Math.max(d.scrollWidth, document.body.scrollWidth), scrollH: Math.max(d.scrollHeight, document.body.scrollHeight)};
   });
 }
@@ -101,13 +114,17 @@ async function phone(browser, name, width, height) {
   const c = l.canvas;
   check(`${name}: no page wider or taller than the screen`, l.scrollW <= l.width && l.scrollH <= l.height,
         `${l.scrollW} x ${l.scrollH} in ${l.width} x ${l.height}`);
-  check(`${name}: nothing reaches past the screen's sides`, l.outside.length === 0, l.outside.join());
-  check(`${name}: the picture is on the screen, its shape kept`, c.left >= -0.5 && c.right <= l.width + 0.5 && c.top >= -0.5 &&
-        c.bottom <= l.height + 0.5 && Math.abs(c.w / c.h - 630 / 576) < 0.01, JSON.stringify(c));
+  check(`${name}: nothing reaches past the screen's edges`, l.outside.length === 0, l.outside.join());
   const upright = height > width;
+  // Upright the view alone is shown, the readouts in their strip above it.
+  check(`${name}: ${upright ? 'the view alone' : 'the whole picture'} is shown`, upright === (l.origin.w === 512 && l.origin.x === 118),
+        JSON.stringify(l.origin));
+  check(`${name}: the picture is on the screen, its shape kept`, c.left >= -0.5 && c.right <= l.width + 0.5 && c.top >= -0.5 &&
+        c.bottom <= l.height + 0.5 && Math.abs(c.w / c.h - l.origin.w / l.origin.h) < 0.01, JSON.stringify(c));
   // Upright it takes the whole width; on its side the whole height but what the pads need.
-  check(`${name}: the picture is as large as the screen allows`, upright ? c.w >= 0.95 * l.width : c.h >= 0.95 * l.height,
+  check(`${name}: the picture is as large as the screen allows`, upright ? c.w >= 0.95 * l.width && c.w >= 370 : c.h >= 0.95 * l.height,
         `${c.w.toFixed(0)} x ${c.h.toFixed(0)}`);
+  console.log(`${name}: the ${upright ? 'view' : 'picture'} is ${c.w.toFixed(1)} x ${c.h.toFixed(1)} CSS pixels`);
   const keys = ['left', 'right', 'alt', 'ctrl'];
   const small = keys.filter((k) => !l.controls[k] || !l.controls[k].shown || l.controls[k].w < 48 || l.controls[k].h < 48);
   check(`${name}: the four touch buttons show, each at least 48 px`, small.length === 0, small.join() ||
@@ -145,13 +162,13 @@ async function phone(browser, name, width, height) {
   // Turned over, the page follows at once: the picture and the buttons swap places.
   await page.setViewport({width: height, height: width, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: width < height});
   const turned = await page.waitForFunction((upright) => {
-    const c = Module.canvas.getBoundingClientRect(), b = document.querySelector('[data-key=ctrl]').getBoundingClientRect();
+    const c = shownPicture().el.getBoundingClientRect(), b = document.querySelector('[data-key=ctrl]').getBoundingClientRect();
     return (upright ? b.left >= c.right && c.height >= 0.95 * innerHeight : b.top >= c.bottom && c.width >= 0.95 * innerWidth) &&
       c.right <= innerWidth + 0.5 && c.bottom <= innerHeight + 0.5;
   }, {timeout: 5000}, upright).then(() => true, () => false);
   check(`${name}: turned over, the buttons move ${upright ? 'beside' : 'below'} the picture and it fits again`, turned);
   await page.setViewport({width, height, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: width > height});
-  await page.waitForFunction((w) => Math.abs(Module.canvas.getBoundingClientRect().width - w) < 0.5, {timeout: 5000}, c.w).catch(() => null);
+  await page.waitForFunction((w) => Math.abs(shownPicture().el.getBoundingClientRect().width - w) < 0.5, {timeout: 5000}, c.w).catch(() => null);
 
   const tap = async (p) => { await fingers.put(9, p); await sleep(50); await fingers.lift(9); };
   if (upright) {
@@ -224,6 +241,55 @@ async function phone(browser, name, width, height) {
   await fingers.lift(0);
   await fingers.put(0, at('alt'));
   await fingers.put(1, at('right'));
+  if (upright) {
+    // The readouts above the view: each drawn from the game's own picture, pixel for
+    // pixel at one size, the rank and the speed at least 12 CSS pixels tall, on the
+    // screen; the view is the picture's view, pixel for pixel.
+    const shown = await page.evaluate(() => {
+      const lay = {};
+      Module.k1state.layout.split('\n').forEach((l) => { const f = l.split(' '); if (f.length === 6) lay[f[0]] = f.slice(2).map(Number); });
+      const strip = document.getElementById('strip'), sr = strip.getBoundingClientRect();
+      const game = Module.canvas.getContext('2d'), st = strip.getContext('2d');
+      const dpx = strip.width / sr.width;
+      const out = {strip: {shown: strip.offsetParent !== null, top: sr.top, bottom: sr.bottom, left: sr.left, right: sr.right}};
+      for (const name of ['Rank', 'Text1', 'HitP', 'CityDisp', 'Mtime', 'HighSc']) {
+        const cell = (window.k1cells || []).find((c) => c.names.includes(name));
+        const [x, y, w, h] = lay[name];
+        if (!cell || !sr.width) { out[name] = null; continue; }
+        const k = cell.height / cell.src.h;
+        const left = cell.left + (x - cell.src.x) * k, top = cell.top + (y - cell.src.y) * k;
+        const g = game.getImageData(x, y, w, h).data, s = st.getImageData(0, 0, strip.width, strip.height).data;
+        let same = 0, ink = 0;
+        for (let j = 0; j < h; j++) {
+          for (let i = 0; i < w; i++) {
+            const px = Math.floor((left + (i + 0.5) * k) * dpx), py = Math.floor((top + (j + 0.5) * k) * dpx);
+            const a = 4 * (j * w + i), b = 4 * (py * strip.width + px);
+            if (g[a] || g[a + 1] || g[a + 2]) ink++;
+            if (g[a] === s[b] && g[a + 1] === s[b + 1] && g[a + 2] === s[b + 2]) same++;
+          }
+        }
+        out[name] = {top: sr.top + top, bottom: sr.top + top + h * k, left: sr.left + left, right: sr.left + left + w * k, h: h * k,
+                     same: same / (w * h), ink};
+      }
+      const view = document.getElementById('view'), d = lay.Display;
+      const v = view.getContext('2d').getImageData(0, 0, d[2], d[3]).data, p = game.getImageData(d[0], d[1], d[2], d[3]).data;
+      let differ = 0;
+      for (let i = 0; i < v.length; i++) if (v[i] !== p[i]) differ++;
+      out.viewDiffers = differ;
+      return out;
+    });
+    const inside = (r) => r && r.left >= -0.5 && r.right <= width + 0.5 && r.top >= -0.5 && r.bottom <= height + 0.5;
+    check(`${name}: the readouts' strip is shown above the view`, shown.strip.shown && shown.strip.bottom <= c.top + 0.5 && inside(shown.strip),
+          JSON.stringify(shown.strip));
+    const readouts = ['Rank', 'Text1', 'HitP', 'CityDisp', 'Mtime', 'HighSc'];
+    const wrong = readouts.filter((n) => !inside(shown[n]) || shown[n].same < 0.99 || shown[n].bottom > shown.strip.bottom + 0.5);
+    check(`${name}: every readout is in the strip as the game draws it`, wrong.length === 0,
+          readouts.map((n) => `${n} ${shown[n] ? (100 * shown[n].same).toFixed(0) + '%' : 'none'}`).join(', '));
+    check(`${name}: the rank and the speed are at least 12 CSS pixels tall, and show`, ['Rank', 'Text1'].every((n) => shown[n] &&
+          shown[n].h >= 12 && shown[n].ink > 0), ['Rank', 'Text1'].map((n) => shown[n] && `${n} ${shown[n].h.toFixed(1)} px, ink ${shown[n].ink}`).join(', '));
+    console.log(`${name}: readouts ${readouts.map((n) => shown[n] && `${n} ${shown[n].h.toFixed(1)}`).join(', ')} CSS pixels tall`);
+    check(`${name}: the view is the picture's view, pixel for pixel`, shown.viewDiffers === 0, shown.viewDiffers);
+  }
   const f0 = (await state(page)).frames, t0 = Date.now();
   await sleep(2000);
   const f1 = (await state(page)).frames, fps = (f1 - f0) * 1000 / (Date.now() - t0);
@@ -290,8 +356,8 @@ async function phone(browser, name, width, height) {
     return rows.length ? {top: rows[0], bottom: rows[rows.length - 1], count: rows.length} : null;
   });
   // A point of the picture, on the page as it is now.
-  const shown = (await layout(page)).canvas;
-  const onPage = (px, py) => ({x: shown.left + px * shown.w / 630, y: shown.top + py * shown.h / 576});
+  const now = await layout(page), shown = now.canvas, o = now.origin;
+  const onPage = (px, py) => ({x: shown.left + (px - o.x) * shown.w / o.w, y: shown.top + (py - o.y) * shown.h / o.h});
   await tap(records);
   s = await waitFor(page, (s) => s.panel === '5' && s.panel_pick === '0', 3000);
   const first = s && await picked();
