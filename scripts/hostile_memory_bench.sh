@@ -5,6 +5,7 @@
 #   scripts/hostile_memory_bench.sh KELTO1_SIM [KELTO1_DESKTOP]
 # With the desktop game (and Xvfb, xdotool), also: the game started with the long race as
 # the best in records/, and F2 on the title with the 32 KB file as last.k1r.
+# The page's figures for the same files: tests/web/hostile_memory_bench.sh.
 set -euo pipefail
 sim=$(realpath "$1")
 desktop=${2:+$(realpath "$2")}
