@@ -21,7 +21,7 @@ work=$(mktemp -d)
 xvfb_pid='' wm_pid=''
 stop_servers() {
   [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && stop_x_server "$xvfb_pid"
   wait 2>/dev/null || true
   xvfb_pid='' wm_pid=''
 }

@@ -23,7 +23,7 @@ work=$(mktemp -d)
 xvfb_pid='' game_pid=''
 stop() {
   [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && stop_x_server "$xvfb_pid"
   wait 2>/dev/null || true
   game_pid='' xvfb_pid=''
 }

@@ -9,7 +9,7 @@ xvfb_pid='' game_pid='' wm_pid=''
 cleanup() {
   [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
   [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && stop_x_server "$xvfb_pid"
   rm -rf "$work"
 }
 trap cleanup EXIT

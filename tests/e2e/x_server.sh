@@ -2,6 +2,7 @@
 # time, and known ready before anything connects. Sourced; needs flock (util-linux).
 #
 #   start_x_server WIDTH HEIGHT FOLDER   sets DISPLAY and x_server_pid, or returns 1
+#   stop_x_server PID                      stops it and waits until it has gone
 #
 # Each display number is claimed by holding an flock on /tmp/kelto1-x<n>.lock for the life
 # of the test (the lock goes with the process, even when the test is killed), so two of our
@@ -41,4 +42,15 @@ start_x_server() {
     exec {fd}>&-
   done
   return 1
+}
+
+# A server told to stop still removes its socket as it goes: the next test given its number
+# must not start before that, or the old server takes the new one's socket with it. So the
+# test waits here, still holding the number's lock, until its server has gone.
+stop_x_server() {
+  [ -n "${1:-}" ] || return 0
+  kill "$1" 2>/dev/null || return 0
+  for _ in $(seq 200); do kill -0 "$1" 2>/dev/null || break; sleep 0.05; done
+  kill -9 "$1" 2>/dev/null || true
+  wait "$1" 2>/dev/null || true
 }

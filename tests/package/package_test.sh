@@ -21,7 +21,7 @@ work=$(mktemp -d)
 installed=0 xvfb_pid='' game_pid=''
 cleanup() {
   [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && stop_x_server "$xvfb_pid"
   if [ "$installed" -eq 1 ]; then
     DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq kelto1 >/dev/null 2>&1 || true
   fi

@@ -25,7 +25,7 @@ xvfb_pid='' game_pid='' other_pid=''
 cleanup() {
   [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
   [ -n "$other_pid" ] && kill "$other_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && stop_x_server "$xvfb_pid"
   rm -rf "$work"
 }
 trap cleanup EXIT
