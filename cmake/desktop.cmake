@@ -28,10 +28,8 @@ if(kelto1_missing)
   return()
 endif()
 
-# The preferences file read with inih, and the window that keeps it.
-add_library(kelto1_preferences_file STATIC src/frontend/preferences_file.cpp src/frontend/preferences_ini_inih.cpp
-  src/frontend/window_platform.cpp)
-target_link_libraries(kelto1_preferences_file PUBLIC kelto1_frontend PkgConfig::KELTO1_INIH)
+# The preferences file read with inih, and the window that keeps it: kelto1_preferences_file,
+# made beside the shared front end in CMakeLists.txt.
 
 # The desktop's sound: SDL2_mixer, with the tune through FluidSynth.
 add_library(kelto1_sdl_audio STATIC src/sdl/sdl_audio.cpp)
