@@ -15,7 +15,13 @@ as_nobody() {
 
 scale_cleanup() {
   for p in "${scale_pids[@]}"; do kill -9 "$p" 2>/dev/null || true; done
-  [ -f "$work/nginx/nginx.pid" ] && kill -9 "$(cat "$work/nginx/nginx.pid")" 2>/dev/null || true
+  # nginx's master told to stop takes its workers with it; killed outright, it would leave them.
+  if [ -f "$work/nginx/nginx.pid" ]; then
+    local master
+    master=$(cat "$work/nginx/nginx.pid")
+    kill -TERM "$master" 2>/dev/null || true
+    for _ in $(seq 100); do kill -0 "$master" 2>/dev/null || break; sleep 0.05; done
+  fi
   "$here/pg_cluster.sh" stop "$work/pg" || true
 }
 
